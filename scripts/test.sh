@@ -74,11 +74,10 @@ configure_both() {
 }
 timed configure configure_both
 timed build cmake --build --preset default -j "$(nproc)"
-# One slot more than cores: the two halves of the whole-program suite start
-# first (COST) and wait on the program, its peers and the display far more
-# than they compute, so together they count as one core and the other suites
-# run beside them, longest first.
-timed suites ctest --preset default -j "$(( $(nproc) + 1 ))" "$@"
+# As many slots as cores, the longest suites first (COST). One slot more
+# was tried: on two cores the browser pages of the suites beside the
+# whole-program halves then took over 30 s to register.
+timed suites ctest --preset default -j "$(nproc)" "$@"
 
 timed sanitizer-build cmake --build --preset asan -j "$(nproc)" --target sanitize_tests
 # Half again as many unit tests as cores: many wait on an event loop (a

@@ -27,6 +27,12 @@ AppRoot {
     CorePageScope { id: noControllers }
     Accessible.ignored: true
     debugLevel: shell.appDebug.debugLevelCode
+    // The debug marker and message bars stay clear of the bar at the foot
+    // of the page shown (the main page's tabs).
+    bottomInset: {
+        const shown = navigator.currentItem;
+        return shown && shown.footer && shown.footer.visible ? shown.footer.height : 0;
+    }
 
     // The route the window is on, for the history.
     property int currentRoute: RootListener.Splash

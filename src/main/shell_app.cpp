@@ -23,6 +23,7 @@
 #include "ui/timing/caret_blink_timeout.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -98,6 +99,9 @@ bool ShellApp::setLanguage(const QString& lang)
         QCoreApplication::installTranslator(t.get());
         translator_ = std::move(t);
     }
+    // Dates name their days and months in the chosen language, not in the
+    // system's: the formatters take the default locale.
+    QLocale::setDefault(QLocale(loaded ? lang : QStringLiteral("en")));
     // The bound texts on screen are evaluated again.
     if (engine_)
         engine_->retranslate();

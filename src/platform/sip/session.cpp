@@ -38,7 +38,7 @@ SessionImpl::SessionImpl(UserAgent::Impl* ua, Direction dir)
           }),
       modifier_(*this, sessionTimer_, dir == Direction::Outgoing),
       answers_(*this, dialog_, sessionTimer_,
-               InviteAcks([this](Message ack) { return ua_->sendAck(std::move(ack)); },
+               InviteAcks([this](Message ack) { return ua_->transactions.sendAck(std::move(ack)); },
                           [this](const Message& ack) { ua_->sendRaw(ack); },
                           [this](const DialogRoute& fork, std::uint32_t cseq) { sendBye(&fork, cseq); })),
       infos_([this] { return !gone() && phase_ == Phase::Confirmed; },
@@ -125,7 +125,7 @@ Task<void> SessionImpl::sendInitialInvite()
     inviteSeq_ = dialog_.localSeq;
     ua_->sessions[key()] = self;
     auto w = weak();
-    inviteTx_ = ua_->sendRequest(
+    inviteTx_ = ua_->transactions.send(
         req,
         [w](const Message& r) {
             if (auto s = w.lock(); s && !s->gone())
@@ -340,7 +340,7 @@ void SessionImpl::terminate(int status, const std::string& reason)
         if (!ua_->transport->isConnected()) {
             // The INVITE stays open: it is cancelled once the transport is back.
         } else if (inviteTx_ && inviteTx_->state == ClientTx::State::Proceeding) {
-            ua_->sendCancel(inviteTx_);
+            ua_->transactions.cancel(inviteTx_);
         } else if (inviteTx_ && inviteTx_->state == ClientTx::State::Calling) {
             answers_.cancelAtFirstAnswer(); // CANCEL only after a provisional answer
         }
@@ -378,7 +378,7 @@ void SessionImpl::onReconnected()
         (inviteTx_->state == ClientTx::State::Calling || inviteTx_->state == ClientTx::State::Proceeding)) {
         // The answers to this INVITE went to the connection that is gone: it
         // can never be answered here, so no phone may go on ringing for it.
-        ua_->sendCancel(inviteTx_);
+        ua_->transactions.cancel(inviteTx_);
         if (phase_ != Phase::Terminated)
             finish(CallState::Failed, Originator::System, {503, "Service Unavailable"});
         return;
@@ -423,7 +423,7 @@ void SessionImpl::sendInfoNow(const InfoQueue::Info& info)
         addHeaderLine(req, l);
     req.addHeader("Content-Type", info.type);
     req.body = info.body;
-    ua_->sendRequest(
+    ua_->transactions.send(
         req,
         [w = weak()](const Message& r) {
             if (r.status < 200)

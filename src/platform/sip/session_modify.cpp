@@ -20,7 +20,7 @@ bool SessionImpl::sendUpdate()
         req.addHeader("Supported", "timer");
         sessionTimer_.addSessionExpires(req, "uac");
     }
-    ua_->sendRequest(
+    ua_->transactions.send(
         req,
         [w = weak()](const Message& r) {
             auto s = w.lock();
@@ -52,7 +52,7 @@ Message SessionImpl::reinvite()
 
 void SessionImpl::send(const Message& req, std::function<void(const Message&)> onResponse)
 {
-    ua_->sendRequest(
+    ua_->transactions.send(
         req,
         [w = weak(), onResponse = std::move(onResponse)](const Message& r) {
             if (auto s = w.lock(); s && !s->gone())
@@ -61,7 +61,7 @@ void SessionImpl::send(const Message& req, std::function<void(const Message&)> o
         nextSeq());
 }
 
-void SessionImpl::ack(std::uint32_t cseq) { ua_->sendAck(dialog_.request("ACK", nullptr, cseq)); }
+void SessionImpl::ack(std::uint32_t cseq) { ua_->transactions.sendAck(dialog_.request("ACK", nullptr, cseq)); }
 
 void SessionImpl::respond(const Message& req, int status, const char* reason, std::function<void(Message&)> extra)
 {

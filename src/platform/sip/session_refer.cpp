@@ -23,7 +23,7 @@ std::shared_ptr<ReferSubscriber> SessionImpl::refer(const std::string& target, c
     auto sub = std::make_shared<ReferSubscriber>();
     const std::uint32_t seq = dialog_.localSeq;
     referSubs_.add(seq, sub);
-    ua_->sendRequest(
+    ua_->transactions.send(
         req,
         [w = weak(), sub, seq](const Message& r) {
             // Refused: no NOTIFY will follow.
@@ -55,7 +55,7 @@ void SessionImpl::onRefer(const Message& req)
                 return false;
             Message n = s->dialog_.request("NOTIFY");
             fill(n);
-            s->ua_->sendRequest(n, [](const Message&) {}, s->nextSeq());
+            s->ua_->transactions.send(n, [](const Message&) {}, s->nextSeq());
             return true;
         });
     if (!refer) {

@@ -283,7 +283,34 @@ void UserAgent::Impl::sendBye(Message bye)
         return;
     }
     // Its answer changes nothing: the dialog ended when it was sent.
-    sendRequest(std::move(bye), [](const Message&) {});
+    transactions.send(std::move(bye), [](const Message&) {});
+}
+
+bool UserAgent::Impl::transportUp() const { return transport->isConnected(); }
+
+std::string UserAgent::Impl::viaTransport() const { return transport->viaTransport(); }
+
+void UserAgent::Impl::awaitFlow(Message bye) { awaitingFlow.push_back(std::move(bye)); }
+
+std::shared_ptr<ClientTx> UserAgent::Impl::sendRequest(Message req, std::function<void(const Message&)> onResponse,
+                                                       std::function<std::uint32_t()> nextCSeq)
+{
+    return transactions.send(std::move(req), std::move(onResponse), std::move(nextCSeq));
+}
+
+RegisterAddresses UserAgent::Impl::registerAddresses() const
+{
+    RegisterAddresses at;
+    at.aor.uri = aor();
+    at.aor.displayName = settings.displayName;
+    at.registrar = settings.registrarUri.empty() ? "sip:" + at.aor.uri.hostPort() : settings.registrarUri;
+    at.contact = contactHeader(true);
+    return at;
+}
+
+void UserAgent::Impl::registrationStateChanged(RegistrationState s, const Cause& cause)
+{
+    forListeners([&](Listener* l) { l->registrationStateChanged(s, cause); });
 }
 
 void UserAgent::Impl::sendAwaitingFlow()
@@ -330,10 +357,7 @@ void UserAgent::Impl::onConnected()
     forListeners([](Listener* l) { l->transportStateChanged(TransportState::Connected, {}); });
     if (guard.expired() || !transport->isConnected())
         return;
-    if (reg.wanted || settings.registerOnStart) {
-        reg.wanted = true;
-        sendRegister(settings.registerExpires);
-    }
+    registration.connected();
     sendAwaitingFlow();
     if (guard.expired() || !transport->isConnected())
         return;
@@ -350,16 +374,10 @@ void UserAgent::Impl::onConnected()
 void UserAgent::Impl::onDisconnected(int code, const std::string& reason)
 {
     std::weak_ptr<int> guard = alive;
-    onTransportLost();
+    transactions.onTransportLost();
     if (guard.expired())
         return;
-    reg.refresh.stop();
-    if (reg.registered) {
-        reg.registered = false;
-        forListeners([](Listener* l) {
-            l->registrationStateChanged(RegistrationState::Unregistered, {0, "Connection Error"});
-        });
-    }
+    registration.transportLost();
     forListeners([&](Listener* l) { l->transportStateChanged(TransportState::Disconnected, {code, reason}); });
     if (guard.expired())
         return;
@@ -399,7 +417,7 @@ void UserAgent::Impl::onData(const std::string& data)
     if (r.message->isRequest)
         onRequest(*r.message);
     else
-        onResponse(*r.message);
+        transactions.onResponse(*r.message);
 }
 
 void UserAgent::Impl::onRequest(const Message& req)
@@ -526,19 +544,13 @@ UserAgent::~UserAgent()
     d->stopping = true;
     d->started = false;
     d->reconnectTimer.stop();
-    d->reg.refresh.stop();
+    d->registration.stop();
     // Sessions the application still holds stay valid objects, but nothing
     // of theirs runs any more.
     for (auto& w : d->madeSessions)
         if (auto s = w.lock())
             s->detach();
-    for (auto& [k, tx] : d->clientTxs) {
-        tx->timer.stop();
-        tx->onResponse = nullptr;
-        tx->onDone = nullptr;
-        tx->onRetry = nullptr;
-    }
-    d->clientTxs.clear();
+    d->transactions.detach();
     d->sessions.clear();
     d->transport->setCallbacks({});
     d->transport->close();
@@ -560,11 +572,11 @@ void UserAgent::start(const UaSettings& settings)
         contact.setParam("transport", transport);
         d->settings.contactUri = contact.toString();
     }
-    d->learnedRealm.clear();
+    d->transactions.forgetRealm();
     d->started = true;
     d->stopping = false;
     d->everConnected = false;
-    d->reg.wanted = settings.registerOnStart;
+    d->registration.start();
     d->transport->open();
 }
 
@@ -586,10 +598,9 @@ void UserAgent::stop(std::function<void()> closed)
     auto sessions = d->sessions;
     for (auto& [k, s] : sessions)
         s->terminate(0, {});
-    if (d->reg.registered && !d->reg.unregistering && d->transport->isConnected())
+    if (d->registration.registered() && !d->registration.unregistering() && d->transport->isConnected())
         unregister();
-    d->reg.wanted = false;
-    d->reg.refresh.stop();
+    d->registration.stop();
     d->started = false;
     d->awaitingFlow.clear(); // no connection of this start is made any more
     d->onClosed = std::move(closed);
@@ -597,16 +608,16 @@ void UserAgent::stop(std::function<void()> closed)
     // Closed at once, the connection would leave the un-REGISTER unanswered
     // (the registrar keeps the binding, and we would report an answer we
     // made up): it waits for the answer, briefly.
-    const auto& unregistering = d->reg.tx;
-    if (d->reg.unregistering && unregistering && unregistering->state != ClientTx::State::Done &&
+    const auto& unregistering = d->registration.request();
+    if (d->registration.unregistering() && unregistering && unregistering->state != ClientTx::State::Done &&
         d->transport->isConnected()) {
         std::weak_ptr<int> guard = d->alive;
         d->closeTimer.startSingleShot(Millis{kUnregisterWaitMs}, [this, guard] {
             if (guard.expired())
                 return;
             // No answer in time: told as such, not as a transport error.
-            if (auto tx = d->reg.tx; tx && tx->state != ClientTx::State::Done)
-                d->finishWithLocalResponse(tx, 408, "Request Timeout");
+            if (auto tx = d->registration.request(); tx && tx->state != ClientTx::State::Done)
+                d->transactions.finishWithLocalResponse(tx, 408, "Request Timeout");
             if (!guard.expired())
                 d->finishStop();
         });
@@ -626,21 +637,11 @@ void UserAgent::removeListener(Listener* l)
     d->listeners.erase(std::remove(d->listeners.begin(), d->listeners.end(), l), d->listeners.end());
 }
 bool UserAgent::isConnected() const { return d->transport->isConnected(); }
-bool UserAgent::isRegistered() const { return d->reg.registered; }
+bool UserAgent::isRegistered() const { return d->registration.registered(); }
 
-void UserAgent::registerNow()
-{
-    d->reg.wanted = true;
-    d->sendRegister(d->settings.registerExpires);
-}
+void UserAgent::registerNow() { d->registration.registerNow(); }
 
-void UserAgent::unregister()
-{
-    d->reg.wanted = false;
-    d->reg.refresh.stop();
-    d->reg.unregistering = true;
-    d->sendRegister(0);
-}
+void UserAgent::unregister() { d->registration.unregister(); }
 
 std::shared_ptr<Session> UserAgent::call(const std::string& target, const CallOptions& options)
 {
@@ -675,7 +676,7 @@ void UserAgent::sendMessage(const std::string& target, const std::string& body, 
     req.addHeader("CSeq", "1 MESSAGE");
     req.addHeader("Content-Type", contentType);
     req.body = body;
-    d->sendRequest(req, [done](const Message& r) {
+    d->transactions.send(req, [done](const Message& r) {
         if (r.status >= 200 && done)
             done({r.status, r.reason});
     });

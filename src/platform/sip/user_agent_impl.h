@@ -1,19 +1,19 @@
 #pragma once
 
-// The inside of the user agent, shared by the files that implement it:
-// transactions (transactions.cpp), registration (registration.cpp), the
+// The inside of the user agent, shared by the files that implement it: the
 // session's INVITE, ACK, CANCEL and BYE (session.cpp), what its modification
 // needs of it and its refresh by UPDATE (session_modify.cpp), REFER and
 // NOTIFY (session_refer.cpp); the public API and the dispatch of received
-// messages are in user_agent.cpp. A session's small parts live in their own
-// files: the dialog's identity and requests (dialog.h), the answers to our
-// INVITE (invite_answers.h) with their ACKs (invite_acks.h), the
-// retransmission of our 2xx
+// messages are in user_agent.cpp. The agent's client transactions
+// (client_transactions.h) and its registration (registration.h) are parts
+// of their own, as are a session's small parts: the dialog's identity and
+// requests (dialog.h), the answers to our INVITE (invite_answers.h) with
+// their ACKs (invite_acks.h), the retransmission of our 2xx
 // (answer_retransmitter.h), the session timer (session_timer.h), the INFO
 // queue (info_queue.h), the two sides of a REFER (refer_parts.h) and the
 // modification by re-INVITE with hold and glare (session_modifier.h); the
-// parts that act of their own accord see the session through a host
-// (session_host.h and their own).
+// parts that act of their own accord see the session or the agent through a
+// host (session_host.h and their own).
 //
 // Lifetime: the application may keep a Session after the user agent is gone.
 // Every timer and callback that reaches the agent goes through `alive` (the
@@ -24,6 +24,7 @@
 
 #include "platform/async/clock.h"
 #include "platform/sip/answer_retransmitter.h"
+#include "platform/sip/client_transactions.h"
 #include "platform/sip/dialog.h"
 #include "platform/sip/digest.h"
 #include "platform/sip/info_queue.h"
@@ -31,6 +32,7 @@
 #include "platform/sip/invite_answers.h"
 #include "platform/sip/random.h"
 #include "platform/sip/refer_parts.h"
+#include "platform/sip/registration.h"
 #include "platform/sip/sdp.h"
 #include "platform/sip/session_modifier.h"
 #include "platform/sip/session_timer.h"
@@ -77,40 +79,9 @@ std::optional<std::string> firstContactUri(const Message& m);
 // at 2**32 - 1; none when it does not start with a digit.
 std::optional<std::int64_t> deltaSeconds(std::string_view value);
 
-// ---- Transactions ----------------------------------------------------------
-
-// One client transaction. A response is passed to `onResponse` (provisional
-// ones too); an INVITE answered with 2xx stays open for 64*T1 in the
-// "accepted" state, passing on every further 2xx (retransmissions, forks) so
-// that each gets its ACK (RFC 3261 13.2.2.4, RFC 6026).
-struct ClientTx {
-    enum class State { Calling, Proceeding, Accepted, Done };
-
-    Message request; // as sent, with our Via
-    std::function<void(const Message&)> onResponse;
-    // The next CSeq, for the same request sent again with credentials or a
-    // larger Session-Expires.
-    std::function<std::uint32_t()> nextCSeq;
-    // Called with the transaction that took over after such a retry.
-    std::function<void(const std::shared_ptr<ClientTx>&)> onRetry;
-    // Called once the transaction has left the agent.
-    std::function<void()> onDone;
-    State state = State::Calling;
-    // The request went out on a connection (a CANCEL may follow it).
-    bool sent = false;
-    // An initial INVITE: it stays open over a transport loss, so that the
-    // session can cancel it once the transport is back.
-    bool survivesReconnect = false;
-    bool cancelled = false;
-    int authTries = 0;
-    int minSeTries = 0;
-    std::string key; // branch + method
-    Timer timer;
-};
-
 class SessionImpl;
 
-struct UserAgent::Impl {
+struct UserAgent::Impl : private ClientTransactions::Host, private Registration::Host {
     UserAgent* self = nullptr;
     std::unique_ptr<Transport> transport;
     MediaHandlerFactory mediaFactory;
@@ -126,8 +97,6 @@ struct UserAgent::Impl {
     std::string viaHost = randomToken(12) + ".invalid";
     Timer reconnectTimer;
     int reconnectAttempts = 0;
-    // The realm of the account's digest: the settings' or the registrar's.
-    std::string learnedRealm;
     // BYEs that found no flow to go out on (the transport was down, or went
     // down before their answer): the far side learns that a call ended only
     // from its BYE, so each waits for the next connection and goes out on
@@ -139,7 +108,7 @@ struct UserAgent::Impl {
     Timer closeTimer;
     std::function<void()> onClosed;
 
-    std::map<std::string, std::shared_ptr<ClientTx>> clientTxs;
+    ClientTransactions transactions{*this, settings, viaHost, alive};
     // dialog key (Call-ID + local tag) -> session; also early incoming
     // sessions and ended ones whose INVITE is still open
     std::map<std::string, std::shared_ptr<SessionImpl>> sessions;
@@ -149,17 +118,7 @@ struct UserAgent::Impl {
     // branch of a received INVITE -> session (for CANCEL)
     std::map<std::string, std::weak_ptr<SessionImpl>> serverInvites;
 
-    struct Reg {
-        std::string callId = randomToken(20);
-        std::string fromTag = randomToken(10);
-        std::uint32_t cseq = 0;
-        bool registered = false;
-        bool wanted = false;
-        bool unregistering = false;
-        int expires = 600;
-        Timer refresh;
-        std::shared_ptr<ClientTx> tx;
-    } reg;
+    Registration registration{*this, settings, alive};
 
     ~Impl();
 
@@ -172,22 +131,22 @@ struct UserAgent::Impl {
             if (std::find(listeners.begin(), listeners.end(), l) != listeners.end())
                 f(l);
     }
-    Uri aor() const;
+    Uri aor() const override;
     std::string contactHeader(bool forRegister = false) const;
     std::string fromHeader(const std::string& tag) const;
     std::string normalizeTarget(const std::string& target) const;
     // Whether a Request-URI names this account (its user part, unescaped).
     bool addressedToUs(const Message& req) const;
-    void sendRaw(const Message& m);
+    void sendRaw(const Message& m) override;
     // A response to `req` with our User-Agent, not yet sent.
     Message makeResponse(const Message& req, int status, std::string_view reason, std::string_view toTag = {}) const;
     void respond(const Message& req, int status, std::string_view reason, std::string_view toTag = {},
                  std::function<void(Message&)> extra = {});
     void emitCallState(const std::shared_ptr<Session>& s, const CallStateEvent& e);
     // A line for the owner's log (settings.log), when it takes one.
-    void note(const std::string& line) const;
+    void note(const std::string& line) const override;
     // The transport closes now, at the end of stop().
-    void finishStop();
+    void finishStop() override;
     // A BYE goes out now, or on the next connection when there is none.
     void sendBye(Message bye);
     // Sends the BYEs that waited for a connection.
@@ -203,32 +162,14 @@ struct UserAgent::Impl {
     void onRequest(const Message& req);
     void onOutOfDialogRequest(const Message& req);
 
-    // ---- transactions (transactions.cpp)
+    // ---- the rest of the hosts of the transactions and the registration (user_agent.cpp)
+    bool transportUp() const override;
+    std::string viaTransport() const override;
+    void awaitFlow(Message bye) override;
     std::shared_ptr<ClientTx> sendRequest(Message req, std::function<void(const Message&)> onResponse,
-                                          std::function<std::uint32_t()> nextCSeq = {});
-    // An ACK (not a transaction): stamps our Via and sends it; returns it as sent.
-    Message sendAck(Message ack);
-    void onResponse(const Message& resp);
-    // Timer B or F: no final answer in time. A re-INVITE that got a
-    // provisional answer and nothing more is cancelled instead, and its owner
-    // gets a local 487 at once: the dialog goes on as it was.
-    void onTransactionTimeout(const std::shared_ptr<ClientTx>& tx);
-    void finishWithLocalResponse(const std::shared_ptr<ClientTx>& tx, int status, const char* reason);
-    void endTransaction(const std::shared_ptr<ClientTx>& tx);
-    void sendCancel(const std::shared_ptr<ClientTx>& inviteTx);
-    void sendAckForFailure(const ClientTx& tx, const Message& resp);
-    bool retryWithCredentials(const std::shared_ptr<ClientTx>& tx, const Message& resp);
-    bool retryWithMinSe(const std::shared_ptr<ClientTx>& tx, const Message& resp);
-    void resendWith(const std::shared_ptr<ClientTx>& tx, Message req, int authTries);
-    // The realm whose challenges get the account's digest.
-    std::string accountRealm() const;
-    // The transport is gone: requests in flight get a local 503, except the
-    // initial INVITEs that their sessions cancel after the reconnection.
-    void onTransportLost();
-
-    // ---- registration (registration.cpp)
-    void sendRegister(int expires);
-    void onRegisterResponse(const Message& resp, int expires);
+                                          std::function<std::uint32_t()> nextCSeq) override;
+    RegisterAddresses registerAddresses() const override;
+    void registrationStateChanged(RegistrationState s, const Cause& cause) override;
 };
 
 // ---- Session ---------------------------------------------------------------
@@ -321,7 +262,7 @@ private:
     bool calling() const override { return phase_ == Phase::Calling; }
     std::uint32_t inviteSeq() const override { return inviteSeq_; }
     void confirm() override { phase_ = Phase::Confirmed; }
-    void cancelInvite() override { ua_->sendCancel(inviteTx_); }
+    void cancelInvite() override { ua_->transactions.cancel(inviteTx_); }
     void reoffer() override { modifier_.startRefresh(); }
 
     // session_refer.cpp

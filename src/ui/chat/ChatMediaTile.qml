@@ -17,6 +17,10 @@ Item {
     property bool several: false
     property real displayWidth: 400
     property real displayHeight: 600
+    // The tile lies on the own bubble's deep fill: its words take the fill's
+    // white and its veil darkens the fill rather than lightening it, which
+    // would take the white words under 4.5:1.
+    property bool onFill: false
 
     signal tapped()
 
@@ -43,7 +47,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: Sizes.radiusM
-            color: Theme.onPrimary
+            color: tile.onFill && !tile.media.isRunning ? Theme.darkText : Theme.onPrimary
             opacity: tile.media.isRunning ? 0.54 : 0.10
         }
     }
@@ -150,13 +154,14 @@ Item {
                 objectName: "fileName"
                 text: tile.media.fileName
                 font.underline: true
+                color: tile.onFill ? Theme.onPrimary : Theme.textPrimary
                 elide: Text.ElideMiddle
                 Layout.maximumWidth: tile.maxW - 72
             }
             AppText {
                 objectName: "statusLine"
                 size: Sizes.textCaption
-                color: Theme.textSecondary
+                color: tile.onFill ? Theme.onPrimary : Theme.textSecondary
                 text: tile.media.isError ? "... " + (tile.media.statusText || qsTr("Error"))
                     : tile.media.isProcessing ? (tile.media.sizeText || "...") + " " + (tile.media.statusText || qsTr("Processing") + "...")
                     : (tile.media.sizeText && tile.media.statusText ? tile.media.sizeText + " " + tile.media.statusText : "")

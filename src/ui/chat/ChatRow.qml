@@ -110,6 +110,7 @@ Item {
                         required property int index
                         media: modelData
                         several: row.medias.length > 1
+                        onFill: row.isOwn
                         displayWidth: row.width
                         onTapped: row.mediaTapped(row.index, index)
                     }

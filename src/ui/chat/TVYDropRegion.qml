@@ -70,7 +70,7 @@ Item {
                 text: qsTr("Drop files here")
                 size: Sizes.textHeadline
                 weight: Font.DemiBold
-                color: Theme.brandGreen
+                color: Theme.brandText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }

@@ -106,7 +106,7 @@ Popup {
                     font.pixelSize: Sizes.font(Sizes.textBody)
                     color: Theme.textPrimary
                     // Client texts are escaped; only the prefix is coloured.
-                    text: (tile.modelData.prefix ? "<font color=\"" + Theme.primary + "\">" + sheet.escaped(tile.modelData.prefix) + "</font>" : "")
+                    text: (tile.modelData.prefix ? "<font color=\"" + Theme.brandText + "\">" + sheet.escaped(tile.modelData.prefix) + "</font>" : "")
                           + sheet.escaped(tile.modelData.preview || "")
                 }
             }

@@ -42,9 +42,9 @@ namespace tvy::ui {
     X(phoneButtonCircle, 0xFFFFFFFF, 0xFF1E1E1E) \
     X(hangUpIcon, 0xFFB3261E, 0xFFFF8A80) \
     X(tabLabel, 0xDD000000, 0xFFE1E1E1) \
-    X(callConnecting, 0xFF2F80ED, 0xFF3D72B8) \
-    X(callInProgress, 0xFF59B75C, 0xFF3C7C3E) \
-    X(callEnded, 0xFF4FA352, 0xFF376D38) \
+    X(callConnecting, 0xFF1F66CC, 0xFF3D72B8) \
+    X(callInProgress, 0xFF3C7C3E, 0xFF3C7C3E) \
+    X(callEnded, 0xFF2E7D32, 0xFF376D38) \
     X(avatarBackground, 0xFFCBDAFF, 0xFF4F6292) \
     X(contactAvatarBackground, 0xFFC1E4C2, 0xFF3C7C3E) \
     X(callBarText, 0xBF000000, 0xFFFFFFFF)
@@ -64,6 +64,12 @@ inline constexpr std::size_t kColorSlotCount = 0
 // Colours used by shared components whatever the theme.
 namespace fixed {
 inline constexpr QRgb brandGreen = 0xFF59B75C;
+// The brand green deep enough to carry white words (5:1) and to read as
+// words on a light page; brandGreen itself is for marks without words.
+inline constexpr QRgb brandDeep = 0xFF3C7C3E;
+// Deeper still, for green words on a light page where a hover tint or a
+// light fill lies under them (5.7:1 on #EFEFEF).
+inline constexpr QRgb brandInk = 0xFF2E6930;
 inline constexpr QRgb grey = 0xFF979797;
 inline constexpr QRgb disabledGrey = 0xFF9E9E9E;
 inline constexpr QRgb orange = 0xFFF2994A;

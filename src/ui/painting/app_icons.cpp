@@ -243,6 +243,9 @@ const QHash<QString, char16_t>& glyphs()
         {QStringLiteral("launch"), 0xe895}, {QStringLiteral("filter_list"), 0xe152},
         {QStringLiteral("chevron_right"), 0xe5cc}, {QStringLiteral("notifications"), 0xe7f4},
         {QStringLiteral("cancel"), 0xe5c9}, {QStringLiteral("person_outline"), 0xe7ff},
+        // The settings' pages and the drawer's.
+        {QStringLiteral("account_circle"), 0xe853}, {QStringLiteral("headset"), 0xe310},
+        {QStringLiteral("shield"), 0xe9e0}, {QStringLiteral("storage"), 0xe1db},
     };
     return table;
 }

@@ -5,6 +5,9 @@
 #include <QQmlEngine>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tvy::ui {
 
 namespace {
@@ -106,11 +109,19 @@ QColor Theme::dialogBackground() const { return mix(0xFFFFFFFF, 0xFF2D2D2D); }
 QColor Theme::divider() const { return mix(0x1F000000, 0x1FFFFFFF); }
 QColor Theme::progressTrack() const { return mix(0xFFA5D6A7, 0xFF3B3B3B); }
 QColor Theme::onSurface() const { return mix(0xFF000000, 0xFFE1E1E1); }
+QColor Theme::grey() const { return mix(0xFF6E6E6E, fixed::grey); }
+QColor Theme::brandText() const { return mix(fixed::brandInk, fixed::brandGreen); }
+// The good grade: a deep green on a light page, a bright one of the same
+// family on a dark one (6.7:1 on the dark page).
+QColor Theme::qualityGood() const { return mix(0xFF1A7F45, 0xFF3DBA74); }
+QColor Theme::toolTipFill() const { return mix(0xFF3B3B3B, 0xFF5C5C5C); }
 
 QVariantList Theme::categoryPalette() const
 {
-    static const QRgb kPalette[] = {0xFFC77DDB, 0xFF6FA8E8, 0xFFF0A84A, 0xFF4DB38A,
-                                    0xFFE57373, 0xFF26A69A, 0xFF8D6E63, 0xFF7986CB};
+    // Deep enough under a chip's white words (4.5:1 and more): purple, blue,
+    // amber, green, red, teal, brown, indigo.
+    static const QRgb kPalette[] = {0xFF8E24AA, 0xFF1565C0, 0xFFB45309, 0xFF2E7D5B,
+                                    0xFFC62828, 0xFF00796B, 0xFF6D4C41, 0xFF3F51B5};
     QVariantList out;
     for (QRgb c : kPalette)
         out.append(QColor::fromRgba(c));
@@ -130,6 +141,25 @@ QColor Theme::statusColor(int statusId) const
     case 2: return amber();
     default: return themeError();
     }
+}
+
+namespace {
+// WCAG's relative luminance of a colour.
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+QColor Theme::wordsOn(const QColor& fill) const
+{
+    return contrast(onPrimary(), fill) >= contrast(darkText(), fill) ? onPrimary() : darkText();
 }
 
 QVariantList Theme::brandGradient() const

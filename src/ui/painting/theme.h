@@ -71,12 +71,16 @@ class Theme : public QObject {
     Q_PROPERTY(QColor progressTrack READ progressTrack NOTIFY colorsChanged)
     Q_PROPERTY(QColor onSurface READ onSurface NOTIFY colorsChanged)
     Q_PROPERTY(QColor bodyText READ textPrimary NOTIFY colorsChanged)
-    // Colours that are the same in both themes.
+    // Brand-green words, links and tab labels on the page: the deep green on
+    // a light page, the brand green itself on a dark one.
+    Q_PROPERTY(QColor brandText READ brandText NOTIFY colorsChanged)
+    // Colours that are the same in both themes. `primary` fills what carries
+    // `onPrimary` words (buttons, own chat bubbles, counts, chosen chips).
     Q_PROPERTY(QColor primary READ primary CONSTANT)
     Q_PROPERTY(QColor onPrimary READ onPrimary CONSTANT)
     Q_PROPERTY(QColor themeError READ themeError CONSTANT)
     Q_PROPERTY(QColor brandGreen READ primary CONSTANT)
-    Q_PROPERTY(QColor grey READ grey CONSTANT)
+    Q_PROPERTY(QColor grey READ grey NOTIFY colorsChanged)
     Q_PROPERTY(QColor disabledGrey READ disabledGrey CONSTANT)
     Q_PROPERTY(QColor orange READ orange CONSTANT)
     Q_PROPERTY(QColor amber READ amber CONSTANT)
@@ -105,6 +109,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor callHeaderStrip READ callHeaderStrip CONSTANT)
     Q_PROPERTY(QColor debugPanel READ debugPanel CONSTANT)
     Q_PROPERTY(QColor debugAccent READ debugAccent CONSTANT)
+    Q_PROPERTY(QColor debugStrip READ debugStrip CONSTANT)
     Q_PROPERTY(QColor debugLabel READ debugLabel CONSTANT)
     Q_PROPERTY(QColor debugLine READ debugLine CONSTANT)
     Q_PROPERTY(QColor categoryBlock READ categoryBlock CONSTANT)
@@ -113,6 +118,10 @@ class Theme : public QObject {
     Q_PROPERTY(QColor categoryDivider READ categoryDivider CONSTANT)
     // Ink on a message bar, and the alert bar's dark red.
     Q_PROPERTY(QColor snackBarText READ snackBarText CONSTANT)
+    // A tooltip: an opaque dark box under white words in both themes, so
+    // what lies behind it never shows through its words.
+    Q_PROPERTY(QColor toolTipFill READ toolTipFill NOTIFY colorsChanged)
+    Q_PROPERTY(QColor onToolTip READ onPrimary CONSTANT)
     Q_PROPERTY(QColor alertBarBackground READ alertBarBackground CONSTANT)
     // The press and hover veils laid over filled buttons, and their raised
     // look; the phone buttons' veils are lighter.
@@ -147,7 +156,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor levelTrack READ levelTrack CONSTANT)
     Q_PROPERTY(QColor mutedIcon READ mutedIcon CONSTANT)
     Q_PROPERTY(QColor failureText READ failureText CONSTANT)
-    Q_PROPERTY(QColor qualityGood READ qualityGood CONSTANT)
+    Q_PROPERTY(QColor qualityGood READ qualityGood NOTIFY colorsChanged)
     Q_PROPERTY(QColor qualitySlow READ qualitySlow CONSTANT)
     Q_PROPERTY(QColor qualityUnstable READ qualityUnstable CONSTANT)
     Q_PROPERTY(QColor qualityAbsent READ qualityAbsent CONSTANT)
@@ -253,11 +262,17 @@ public:
     QColor divider() const;
     QColor progressTrack() const;
     QColor onSurface() const;
+    QColor brandText() const;
+    QColor toolTipFill() const;
 
-    QColor primary() const { return QColor::fromRgba(fixed::brandGreen); }
+    QColor primary() const { return QColor::fromRgba(fixed::brandDeep); }
     QColor onPrimary() const { return QColor::fromRgba(0xFFFFFFFF); }
-    QColor themeError() const { return QColor::fromRgba(fixed::red); }
-    QColor grey() const { return QColor::fromRgba(fixed::grey); }
+    // The red of fills under white words (badges, the do-not-disturb
+    // status); red words on the page take `error`, which follows the theme.
+    QColor themeError() const { return QColor::fromRgba(0xFFC62828); }
+    // Grey words and marks: deep enough to read on a light page (5:1), the
+    // lighter grey on a dark one.
+    QColor grey() const;
     QColor disabledGrey() const { return QColor::fromRgba(fixed::disabledGrey); }
     QColor orange() const { return QColor::fromRgba(fixed::orange); }
     QColor amber() const { return QColor::fromRgba(fixed::amber); }
@@ -280,6 +295,9 @@ public:
     QColor callHeaderStrip() const { return QColor::fromRgba(0x2E000000); }
     QColor debugPanel() const { return QColor::fromRgba(0xBF000000); }
     QColor debugAccent() const { return QColor::fromRgba(0xFFFF6B35); }
+    // The strip that tells the program runs with debug aids: the accent's
+    // family, deep enough for its white words.
+    QColor debugStrip() const { return QColor::fromRgba(0xFFC2410C); }
     QColor debugLabel() const { return QColor::fromRgba(0xFFAAAAAA); }
     QColor debugLine() const { return QColor::fromRgba(0xFF3B3B3B); }
     QColor categoryBlock() const { return QColor::fromRgba(0x33FFFFFF); }
@@ -311,7 +329,7 @@ public:
     // A pale brand green behind chosen rows and round badges.
     QColor primaryContainer() const { return QColor::fromRgba(0xFFE6F5E6); }
     // Chats: the time on one's own bubble, the disc of a failed file.
-    QColor ownMessageTime() const { return QColor::fromRgbF(1.f, 1.f, 1.f, 0.75f); }
+    QColor ownMessageTime() const { return QColor::fromRgba(0xFFFFFFFF); }
     QColor mediaErrorDisc() const { return QColor::fromRgbF(0.f, 0.f, 0.f, 0.5f); }
     // Buttons of a secondary action (a contact's SMS, the debug log), and the
     // contact's visitor-insight button.
@@ -322,7 +340,7 @@ public:
     QColor levelTrack() const { return QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.3f); }
     QColor mutedIcon() const { return QColor::fromRgba(0xFF808080); }
     QColor failureText() const { return QColor::fromRgba(0xFFFF0000); }
-    QColor qualityGood() const { return QColor::fromRgba(0xFF27AE60); }
+    QColor qualityGood() const;
     QColor qualitySlow() const { return QColor::fromRgba(0xFFF2994A); }
     QColor qualityUnstable() const { return QColor::fromRgba(0xFFEF6C00); }
     QColor qualityAbsent() const { return QColor::fromRgba(0xFFC62828); }
@@ -352,9 +370,10 @@ public:
     // and a new version by its severity; the shadow of a tip.
     QColor connectionLostBar() const { return QColor::fromRgba(0xFFCC561E); }
     QColor audioFailureBar() const { return QColor::fromRgba(0xFFB3261E); }
-    QColor updateMinor() const { return QColor::fromRgba(0xFF4CAF50); }
-    QColor updateMajor() const { return QColor::fromRgba(0xFFFF9800); }
-    QColor updateCritical() const { return QColor::fromRgba(0xFFF44336); }
+    // Deep enough for the banner's white words (4.5:1 and more).
+    QColor updateMinor() const { return QColor::fromRgba(0xFF2E7D32); }
+    QColor updateMajor() const { return QColor::fromRgba(0xFFB45309); }
+    QColor updateCritical() const { return QColor::fromRgba(0xFFC62828); }
     QColor tipShadow() const { return QColor::fromRgba(0x33000000); }
     QVariantList categoryPalette() const;
 
@@ -364,6 +383,9 @@ public:
     // the fixed status of its period.
     Q_INVOKABLE QColor statusColor(int statusId) const;
     Q_INVOKABLE QVariantList brandGradient() const;
+    // The words that read best on a fill: `onPrimary` (white) on a deep
+    // one, `darkText` on a light one (a badge's, an avatar's initials).
+    Q_INVOKABLE QColor wordsOn(const QColor& fill) const;
     // Switches to the other of light and dark.
     Q_INVOKABLE void toggle();
 

@@ -156,7 +156,7 @@ TestCase {
         const page = openClient("noPhones");
         for (const name of ["smsButton", "callButton"]) {
             const button = findChild(page, name);
-            compare(String(button.backgroundColor), "#979797", name);
+            compare(String(button.backgroundColor), "#6e6e6e", name);
             host.hide();
             mouseClick(button);
             compare(message(), "Contact has no number", name);

@@ -424,13 +424,31 @@ QImage Desktop::grab(const QRect& area)
 
 QColor dominantColor(const QImage& picture)
 {
+    // Near colours are counted together first, so that a gradient behind a
+    // text (each column of it a shade of its own) outweighs the text's one
+    // ink; the colour most pixels of the winning group have is the answer,
+    // which on a plain background is that background exactly.
+    const auto group = [](QRgb c) { return (qRed(c) >> 4) << 8 | (qGreen(c) >> 4) << 4 | (qBlue(c) >> 4); };
+    std::map<int, int> groups;
     std::map<QRgb, int> counts;
     for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            ++counts[picture.pixel(x, y) | 0xFF000000u];
-    const auto most = std::max_element(counts.begin(), counts.end(),
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y) | 0xFF000000u;
+            ++counts[c];
+            ++groups[group(c)];
+        }
+    const auto most = std::max_element(groups.begin(), groups.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
-    return most == counts.end() ? QColor() : QColor::fromRgb(most->first);
+    if (most == groups.end())
+        return QColor();
+    QRgb best = 0;
+    int bestCount = 0;
+    for (const auto& [c, n] : counts)
+        if (group(c) == most->first && n > bestCount) {
+            best = c;
+            bestCount = n;
+        }
+    return QColor::fromRgb(best);
 }
 
 double contrastRatio(const QColor& a, const QColor& b)
@@ -822,6 +840,46 @@ std::optional<ShownText> Program::reading(const QString& objectName)
     return shown;
 }
 
+std::vector<DrawnWindow> Program::screen()
+{
+    const auto answer = askProbe("screen");
+    std::vector<DrawnWindow> windows;
+    if (!answer || !answer->startsWith("screen "))
+        return windows;
+    for (const QJsonValue w : QJsonDocument::fromJson(answer->mid(7)).array()) {
+        const QJsonObject o = w.toObject();
+        DrawnWindow window;
+        window.rect = QRect(o.value("x").toInt(), o.value("y").toInt(), o.value("w").toInt(), o.value("h").toInt());
+        window.color = QColor(o.value("color").toString());
+        for (const QJsonValue i : o.value("items").toArray()) {
+            const QJsonObject e = i.toObject();
+            DrawnItem item;
+            const QString kind = e.value("kind").toString();
+            item.kind = kind == "icon" ? DrawnItem::Kind::Icon : kind == "image" ? DrawnItem::Kind::Image
+                                                                                 : DrawnItem::Kind::Text;
+            item.name = e.value("name").toString();
+            item.text = e.value("text").toString();
+            item.icon = e.value("icon").toString();
+            item.color = QColor(e.value("color").toString());
+            item.opacity = e.value("opacity").toDouble(1.0);
+            item.enabled = e.value("enabled").toBool(true);
+            item.pixelSize = e.value("pixelSize").toDouble();
+            item.bold = e.value("bold").toBool();
+            item.truncated = e.value("truncated").toBool();
+            item.ready = e.value("ready").toBool(true);
+            item.rect = QRect(e.value("x").toInt(), e.value("y").toInt(), e.value("w").toInt(), e.value("h").toInt());
+            const QJsonArray reach = e.value("reach").toArray();
+            item.reach = QRect(QPoint(reach.at(0).toInt(), reach.at(1).toInt()),
+                               QPoint(reach.at(2).toInt(), reach.at(3).toInt()));
+            item.coveredBy = e.value("coveredBy").toString(e.value("behindPopup").toString());
+            item.behindPopup = e.contains("behindPopup");
+            window.items.push_back(std::move(item));
+        }
+        windows.push_back(std::move(window));
+    }
+    return windows;
+}
+
 std::optional<QColor> Program::windowColorOf(const QString& objectName)
 {
     const auto answer = askProbe("windowcolor " + objectName.toUtf8());
@@ -841,6 +899,18 @@ std::optional<double> Program::valueOf(const QString& objectName)
     if (!isNumber)
         return std::nullopt;
     return value;
+}
+
+bool Program::plant(const QString& objectName)
+{
+    const auto answer = askProbe(objectName.isEmpty() ? QByteArray("plant") : "plant " + objectName.toUtf8());
+    return answer && *answer == "plant true";
+}
+
+bool Program::words(const QString& language)
+{
+    const auto answer = askProbe(language.isEmpty() ? QByteArray("words") : "words " + language.toUtf8());
+    return answer && *answer == "words true";
 }
 
 std::optional<bool> Program::isEnabled(const QString& objectName)

@@ -199,8 +199,43 @@ struct ShownText {
     QRect rect;
 };
 
-// The colour most pixels of a picture have: what lies behind a text or an
-// icon in its box.
+// A text, icon or picture a window draws now (Program::screen).
+struct DrawnItem {
+    enum class Kind { Text, Icon, Image };
+    Kind kind = Kind::Text;
+    // Its objectName, else its nearest named ancestor's and its type.
+    QString name;
+    // The words as drawn; a picture's file name; an icon's glyph.
+    QString text;
+    // The icon's name (empty where it was given a glyph).
+    QString icon;
+    QColor color;
+    double opacity = 1.0;
+    bool enabled = true;
+    double pixelSize = 0;
+    bool bold = false;
+    bool truncated = false;
+    // Whether a picture loaded.
+    bool ready = true;
+    // The part of its box in sight, window pixels; what it draws there
+    // (a line may reach past its box).
+    QRect rect;
+    QRect reach;
+    // What draws over its middle (empty when nothing), and whether that is
+    // the dim of a modal popup.
+    QString coveredBy;
+    bool behindPopup = false;
+};
+// A shown window of the program: where it lies on the screen, its canvas and
+// what it draws.
+struct DrawnWindow {
+    QRect rect;
+    QColor color;
+    std::vector<DrawnItem> items;
+};
+
+// The colour most pixels of a picture have, near shades (a gradient's)
+// counted together: what lies behind a text or an icon in its box.
 QColor dominantColor(const QImage& picture);
 // The WCAG 2 contrast ratio of two colours taken as opaque, 1 to 21.
 double contrastRatio(const QColor& a, const QColor& b);
@@ -318,6 +353,17 @@ public:
     // declared; for a path, those within the first shown item of the names
     // before the last. Empty when none shows.
     QStringList textsOf(const QString& objectName);
+    // Every text, icon and picture the program's shown windows draw now,
+    // in sight (rows scrolled out of a list left out).
+    std::vector<DrawnWindow> screen();
+    // Lays an opaque rectangle, "probePlant", over the shown item of that
+    // name; an empty name takes it away. Whether it did: a change the probe
+    // makes for a test to show that screen() finds an item under another.
+    bool plant(const QString& objectName);
+    // The program's texts in `language` (its own translation file laid over
+    // the one in use, the screen's texts bound again) in any page; an empty
+    // `language` goes back to the language chosen. False when it could not.
+    bool words(const QString& language);
     // The colour the window that shows this item is painted with (the
     // theme's canvas); nothing while the item does not show.
     std::optional<QColor> windowColorOf(const QString& objectName);

@@ -99,8 +99,8 @@ TestCase {
         const s = make(project, ["c9", "gone"]);
         compare(s.colorOf("c9"), s.colorOf("c1"));
         verify(!Qt.colorEqual(s.colorOf("c0"), s.colorOf("c1")));
-        verify(Qt.colorEqual(findChild(s, "categoryChip_gone").color, "#979797"));
-        verify(Qt.colorEqual(findChild(s, "categoryChip_c9").color, "#6FA8E8"));
+        verify(Qt.colorEqual(findChild(s, "categoryChip_gone").color, "#6e6e6e"));
+        verify(Qt.colorEqual(findChild(s, "categoryChip_c9").color, "#1565c0"));
         // A name the project no longer lists can still be removed.
         mouseClick(findChild(s, "categoryChipDelete_gone"));
         compare(removed.signalArguments[0][0], "gone");

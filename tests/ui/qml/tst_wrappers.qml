@@ -38,6 +38,25 @@ TestCase {
         Sizes.displayWidth = 400;
     }
 
+    // The debug marker takes a strip of its own under the page, and a
+    // message bar lies above the bar at the page's foot and the marker:
+    // neither hides the main page's tabs nor the last row of a page.
+    function test_markerAndBarsHideNothing() {
+        var r = createTemporaryObject(appRoot, tc);
+        r.debugLevel = DebugLevel.Admin;
+        r.bottomInset = 56;
+        var marker = findMarker(r);
+        verify(marker !== null);
+        verify(marker.height > 0);
+        var route = findChild(r, "route");
+        var routeBottom = route.mapToItem(r, 0, route.height).y;
+        compare(routeBottom, marker.mapToItem(r, 0, 0).y, "the page ends where the marker begins");
+        var bar = SnackBars.info(route, "Saved");
+        verify(bar !== null);
+        compare(bar.mapToItem(r, 0, bar.height).y, routeBottom - 56, "the bar lies above the page's foot bar");
+        Sizes.displayWidth = 400;
+    }
+
     function test_debugWrapperFollowsTheLevel() {
         var w = createTemporaryObject(wrapper, tc);
         verify(!w.showsMarker);

@@ -59,7 +59,7 @@ ColumnLayout {
             AppText {
                 text: refreshButton.text
                 size: Sizes.textBody
-                color: refreshButton.enabled ? Theme.primary : Theme.disabledGrey
+                color: refreshButton.enabled ? Theme.brandText : Theme.disabledGrey
             }
         }
         onClicked: {

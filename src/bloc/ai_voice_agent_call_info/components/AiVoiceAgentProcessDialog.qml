@@ -96,7 +96,7 @@ Dialog {
                 contentItem: AppText {
                     text: parent.text.toUpperCase()
                     weight: Font.DemiBold
-                    color: parent.enabled ? Theme.primary : Theme.grey
+                    color: parent.enabled ? Theme.brandText : Theme.grey
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }

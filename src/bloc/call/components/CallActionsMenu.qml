@@ -29,8 +29,7 @@ LinearSurfaceGradient {
         implicitWidth: 48
         implicitHeight: 48
         Accessible.name: tip
-        ToolTip.visible: hovered
-        ToolTip.text: tip // own-text: the actions' own names
+        HoverToolTip { text: action.tip; shown: action.hovered }
         contentItem: MaterialIcon { name: action.iconName; color: action.iconColor; size: 28 }
     }
 
@@ -41,8 +40,7 @@ LinearSurfaceGradient {
         SmsNumber {
             objectName: "smsButton"
             visible: menu.connected && !menu.listenIn
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Send SMS")
+            HoverToolTip { text: qsTr("Send SMS"); shown: parent.hovered }
             pressAction: function() { menu.openSms(); }
         }
         Item { Layout.fillWidth: true; visible: menu.connected && !menu.listenIn }
@@ -60,8 +58,7 @@ LinearSurfaceGradient {
             progress: menu.screen ? menu.screen.autoAnswerProgress : undefined
             PickUpPhoneBig {
                 objectName: "pickUpButton"
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Pick up call")
+                HoverToolTip { text: qsTr("Pick up call"); shown: parent.hovered }
                 Accessible.name: qsTr("Pick up call")
                 pressAction: function() { menu.screen.pickUp(); }
             }
@@ -69,8 +66,7 @@ LinearSurfaceGradient {
         Item { Layout.fillWidth: true; visible: menu.ringingIn }
         PutDownPhoneBig {
             objectName: "hangUpCallButton"
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Hangup call")
+            HoverToolTip { text: qsTr("Hangup call"); shown: parent.hovered }
             Accessible.name: qsTr("Hangup call")
             pressAction: function() { menu.screen.hangUp(); }
         }

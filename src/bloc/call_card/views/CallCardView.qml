@@ -132,7 +132,7 @@ SimplePage {
                         maximumLineCount: 2
                         wrapMode: Text.Wrap
                         elide: Text.ElideRight
-                        color: page.bloc.hasClient ? Theme.primary : Theme.textPrimary
+                        color: page.bloc.hasClient ? Theme.brandText : Theme.textPrimary
                         TapHandler {
                             enabled: page.bloc.hasClient
                             onTapped: page.openClient(page.bloc.contactId)
@@ -259,7 +259,7 @@ SimplePage {
                     contentItem: AppText {
                         text: modelData.toUpperCase()
                         weight: Font.DemiBold
-                        color: tabs.currentIndex === index ? Theme.primary : Theme.textSecondary
+                        color: tabs.currentIndex === index ? Theme.brandText : Theme.textSecondary
                         horizontalAlignment: Text.AlignHCenter
                     }
                 }

@@ -76,7 +76,7 @@ Item {
                         minimumPixelSize: 8
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        color: tabs.currentIndex === index ? Theme.primary : Theme.tabLabel
+                        color: tabs.currentIndex === index ? Theme.brandText : Theme.tabLabel
                     }
                     background: Rectangle {
                         color: "transparent"

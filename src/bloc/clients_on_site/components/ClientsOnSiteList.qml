@@ -80,7 +80,7 @@ ListView {
                             Layout.fillWidth: true
                             text: row.currentPage
                             size: Sizes.textCaption
-                            color: Theme.brandGreen
+                            color: Theme.brandText
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font.underline: !pageHover.hovered

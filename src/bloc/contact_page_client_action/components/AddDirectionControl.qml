@@ -29,7 +29,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.bloc.addButtonText(control.type)
                 size: Sizes.textBody
-                color: Theme.primary
+                color: Theme.brandText
             }
         }
         onClicked: control.bloc.addDirection(control.type)

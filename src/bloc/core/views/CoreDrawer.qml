@@ -33,7 +33,7 @@ Drawer {
     readonly property var menuItems: [
         { kind: "settings", label: qsTr("Settings") },
         { kind: "support", label: qsTr("Contact support") },
-        { kind: "logout", label: qsTr("Logout"), labelColor: Theme.red }
+        { kind: "logout", label: qsTr("Logout"), labelColor: Theme.error }
     ]
 
     contentItem: Loader {

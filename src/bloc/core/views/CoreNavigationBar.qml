@@ -32,9 +32,11 @@ Rectangle {
                 focusPolicy: Qt.TabFocus
                 checkable: false
                 Accessible.name: qsTranslate("CorePage", modelData.title)
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: qsTranslate("CorePage", modelData.title) // own-text: the page titles
+                HoverToolTip {
+                    text: qsTranslate("CorePage", tab.modelData.title)
+                    shown: tab.hovered
+                    delay: 600
+                }
                 onClicked: if (bar.core) bar.core.navigate(modelData.index)
                 contentItem: Item {
                     implicitWidth: 28

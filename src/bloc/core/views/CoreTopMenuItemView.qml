@@ -81,7 +81,7 @@ ItemDelegate {
         MaterialIcon {
             name: entry.item.kind === "logout" ? "logout" : "settings"
             size: 24
-            color: entry.item.kind === "logout" ? Theme.red : Theme.topMenuIcon
+            color: entry.item.kind === "logout" ? Theme.error : Theme.topMenuIcon
         }
     }
 }

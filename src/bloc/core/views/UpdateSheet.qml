@@ -120,7 +120,7 @@ Popup {
             Layout.alignment: Qt.AlignHCenter
             visible: !sheet.blocking && !sheet.downloading
             focusPolicy: Qt.StrongFocus
-            contentItem: AppText { text: qsTr("Later"); size: Sizes.textBody; color: Theme.primary }
+            contentItem: AppText { text: qsTr("Later"); size: Sizes.textBody; color: Theme.brandText }
             onClicked: sheet.close()
         }
     }
@@ -132,7 +132,7 @@ Popup {
         contentItem: AppText {
             text: parent.text
             size: Sizes.textBody
-            color: Theme.primary
+            color: Theme.brandText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap

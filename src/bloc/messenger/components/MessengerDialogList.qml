@@ -160,7 +160,7 @@ Item {
                                 text: String(tabButton.count)
                                 font.pixelSize: Sizes.textCaption
                                 font.weight: Font.DemiBold
-                                color: tabButton.checked ? Theme.onPrimary : Theme.darkText
+                                color: tabButton.checked ? Theme.onPrimary : Theme.textStrong
                             }
                         }
                         Item { Layout.fillWidth: true }

@@ -115,7 +115,7 @@ Item {
             font.pixelSize: Sizes.textBody
             font.weight: tile.showsDraft ? Font.DemiBold : Font.Normal
             textFormat: Text.PlainText
-            color: tile.showsDraft ? Theme.error : Theme.primary
+            color: tile.showsDraft ? Theme.error : Theme.brandText
             text: tile.showsDraft ? qsTr("Draft") + ": "
                   : tile.fromManager ? (tile.transferredBy !== "" ? tile.transferredBy + ": "
                                                                   : qsTr("You:") + " ")

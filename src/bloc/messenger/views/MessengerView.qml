@@ -122,7 +122,7 @@ Item {
                         Layout.alignment: Qt.AlignHCenter
                         text: modelData.label
                         url: modelData.url + page.bloc.projectId
-                        color: Theme.brandGreen
+                        color: Theme.brandText
                     }
                 }
             }

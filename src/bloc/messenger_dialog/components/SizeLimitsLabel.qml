@@ -49,7 +49,7 @@ Rectangle {
             Layout.maximumWidth: row.width / 2
             text: qsTr("Learn more")
             size: Sizes.textBody
-            color: Theme.primary
+            color: Theme.brandText
             font.underline: true
             wrapMode: Text.Wrap
             maximumLineCount: 2

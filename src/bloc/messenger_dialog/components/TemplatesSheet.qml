@@ -93,7 +93,7 @@ Popup {
                 anchors { left: parent.left; leftMargin: Sizes.spacingM; verticalCenter: parent.verticalCenter }
                 implicitWidth: closeText.implicitWidth
                 implicitHeight: 40
-                contentItem: AppText { id: closeText; text: qsTr("Close"); size: Sizes.textSubtitle; color: Theme.primary; verticalAlignment: Text.AlignVCenter }
+                contentItem: AppText { id: closeText; text: qsTr("Close"); size: Sizes.textSubtitle; color: Theme.brandText; verticalAlignment: Text.AlignVCenter }
                 background: null
                 onClicked: sheet.close()
             }

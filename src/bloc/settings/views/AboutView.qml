@@ -44,7 +44,7 @@ SettingsPage {
         text: qsTr("Terms of Use")
         url: page.screens.termsOfUseUrl
         fontSize: Sizes.textSubtitle
-        color: Theme.primary
+        color: Theme.brandText
     }
     // The open-source licences: link-styled, one line.
     AppText {
@@ -53,7 +53,7 @@ SettingsPage {
         Layout.maximumWidth: page.width - 32
         text: qsTr("Licenses")
         size: Sizes.textSubtitle
-        color: Theme.primary
+        color: Theme.brandText
         font.underline: true
         elide: Text.ElideRight
         maximumLineCount: 1
@@ -69,7 +69,7 @@ SettingsPage {
         text: qsTr("Leave feedback")
         url: page.screens.supportUrl
         fontSize: Sizes.textSubtitle
-        color: Theme.primary
+        color: Theme.brandText
     }
     Item { Layout.preferredHeight: 24 }
     AppText {

@@ -42,7 +42,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: card.page.title || ""
                 path: card.page.path || ""
-                color: card.live ? Theme.onPrimary : Theme.brandGreen
+                color: card.live ? Theme.onPrimary : Theme.brandText
                 onOpen: function(path) { card.open(path) }
             }
             MaterialIcon { name: "visibility"; size: 20; color: card.ink }

@@ -8,7 +8,7 @@ AppText {
     property string path
     signal open(string path)
     size: Sizes.textBody
-    color: Theme.brandGreen
+    color: Theme.brandText
     elide: Text.ElideRight
     maximumLineCount: 1
     wrapMode: Text.NoWrap

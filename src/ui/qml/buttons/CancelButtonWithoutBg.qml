@@ -2,6 +2,6 @@ import QtQuick
 import Telvoy.Ui
 
 CustomButtonWithoutBg {
-    enabledColor: Theme.red
+    enabledColor: Theme.error
     disabledColor: Theme.onPrimary
 }

@@ -11,7 +11,7 @@ T.Button {
     property string label
     property real labelSize: Sizes.textBody
     property int labelWeight: Font.Normal
-    property color labelColor: Theme.primary
+    property color labelColor: Theme.brandText
     property string leading: ""
     property real leadingSize: 18
     property real gap: Sizes.spacingS

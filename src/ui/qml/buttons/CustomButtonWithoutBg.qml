@@ -8,7 +8,7 @@ T.Button {
     id: control
     property var pressAction: null
     property bool isEnabled: true
-    property color enabledColor: Theme.primary
+    property color enabledColor: Theme.brandText
     property color disabledColor: Theme.grey
 
     enabled: isEnabled

@@ -12,7 +12,7 @@ AppText {
     property bool hovered: hover.hovered
 
     size: fontSize
-    color: Theme.primary
+    color: Theme.brandText
     elide: Text.ElideRight
     maximumLineCount: 1
     wrapMode: Text.NoWrap

@@ -2,6 +2,6 @@ import QtQuick
 import Telvoy.Ui
 
 CustomButtonWithoutBg {
-    enabledColor: Theme.primary
+    enabledColor: Theme.brandText
     disabledColor: Theme.grey
 }

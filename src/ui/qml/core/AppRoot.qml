@@ -5,11 +5,15 @@ import Telvoy.Ui
 // The frame of every route: the Material theme following Theme (light or dark,
 // brand green as primary and accent), on its items and on the popups of its
 // window, the window-width text scale, the debug marker while the debug level
-// is not None, and the page's message-bar host.
+// is not None (a strip of its own under the page), and the page's
+// message-bar host. The message bars lie above `bottomInset`, the bar the
+// shown page keeps at its foot (the main page's tabs), and above the debug
+// marker, so that they never hide them.
 //   AppRoot { debugLevel: ...; MyPage { anchors.fill: parent } }
 Item {
     id: root
     property int debugLevel: DebugLevel.None
+    property real bottomInset: 0
     default property alias content: wrapper.content
 
     Material.theme: Theme.isDark ? Material.Dark : Material.Light
@@ -40,6 +44,6 @@ Item {
             anchors.fill: parent
             debugLevel: root.debugLevel
         }
-        MessageBarHost {}
+        MessageBarHost { anchors.bottomMargin: root.bottomInset + wrapper.markerHeight }
     }
 }

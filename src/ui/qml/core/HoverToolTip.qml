@@ -10,10 +10,13 @@ Loader {
     property bool shown: false
     // The item the tooltip stands over: where it is declared, unless told.
     property Item target: parent
+    // How long the pointer rests before it shows, in ms.
+    property int delay: 0
     active: tip.shown && tip.text.length > 0
     sourceComponent: PlainToolTip {
         parent: tip.target
         text: tip.text
+        delay: tip.delay
         visible: true
     }
 }

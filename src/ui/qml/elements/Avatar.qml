@@ -35,7 +35,9 @@ Item {
         visible: !root.pictureShown
         textFormat: Text.PlainText
         text: root.initials
-        color: Theme.onPrimary
+        // Dark words on a light disc (the light theme's pale blue), white on
+        // a deep one.
+        color: Theme.wordsOn(disc.color)
         font.family: Theme.fontFamily
         font.pixelSize: Sizes.font(Sizes.textSubtitle)
         font.weight: Font.DemiBold

@@ -31,7 +31,7 @@ Rectangle {
             visible: badge.look.glyph.length > 0
             name: badge.look.glyph
             size: badge.look.glyphSize
-            color: Theme.onPrimary
+            color: Theme.wordsOn(badge.look.fill)
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
@@ -43,7 +43,7 @@ Rectangle {
             font.weight: badge.look.label === "A" ? Font.DemiBold : Font.Normal
             font.letterSpacing: badge.look.labelSpacing
             lineHeight: 1
-            color: Theme.onPrimary
+            color: Theme.wordsOn(badge.look.fill)
             anchors.verticalCenter: parent.verticalCenter
         }
     }

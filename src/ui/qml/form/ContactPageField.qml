@@ -85,7 +85,7 @@ ColumnLayout {
         visible: root.validationError.length > 0
         text: root.validationError
         size: Sizes.textCaption
-        color: Theme.red
+        color: Theme.error
         wrapMode: Text.Wrap
     }
 }

@@ -96,7 +96,7 @@ ColumnLayout {
                 anchors.centerIn: parent
                 text: root.label
                 size: parent.floating ? Sizes.textCaption : root.textSize
-                color: parent.floating ? (root.shownError.length ? Theme.red : Theme.primary) : Theme.textHint
+                color: parent.floating ? (root.shownError.length ? Theme.error : Theme.brandText) : Theme.textHint
             }
         }
     }
@@ -107,7 +107,7 @@ ColumnLayout {
         visible: root.shownError.length > 0
         text: root.shownError
         size: Sizes.textCaption
-        color: Theme.red
+        color: Theme.error
         wrapMode: Text.Wrap
     }
 }

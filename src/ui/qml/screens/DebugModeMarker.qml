@@ -7,7 +7,7 @@ Rectangle {
     anchors.right: parent ? parent.right : undefined
     anchors.bottom: parent ? parent.bottom : undefined
     implicitHeight: row.implicitHeight + 4
-    color: Theme.debugAccent
+    color: Theme.debugStrip
     Row {
         id: row
         anchors.centerIn: parent

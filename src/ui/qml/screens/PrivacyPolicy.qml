@@ -15,7 +15,7 @@ AppText {
 
     padding: Sizes.spacingS
     size: Sizes.textCaption
-    color: Theme.textHint
+    color: Theme.textPrimary
     linkColor: Theme.primary
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignHCenter

@@ -128,10 +128,10 @@ Item {
 
         function test_versionColourBySeverity_data() {
             return [
-                { tag: "minor", severity: CoreBloc.Minor, color: "#4caf50" },
-                { tag: "major", severity: CoreBloc.Major, color: "#ff9800" },
-                { tag: "critical", severity: CoreBloc.Critical, color: "#f44336" },
-                { tag: "block", severity: CoreBloc.Block, color: "#f44336" },
+                { tag: "minor", severity: CoreBloc.Minor, color: "#2e7d32" },
+                { tag: "major", severity: CoreBloc.Major, color: "#b45309" },
+                { tag: "critical", severity: CoreBloc.Critical, color: "#c62828" },
+                { tag: "block", severity: CoreBloc.Block, color: "#c62828" },
             ];
         }
         function test_versionColourBySeverity(data) {

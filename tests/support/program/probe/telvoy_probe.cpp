@@ -2,8 +2,9 @@
 // (QT_QPA_GENERIC_PLUGINS=telvoyprobe:<socket>): it tells the whole-program
 // tests where an item named by its objectName lies on the screen, so that
 // they can point and click at it with real input instead of counting Tab
-// presses through a layout that changes. It only looks: it never clicks,
-// types or changes anything in the program.
+// presses through a layout that changes. It only looks: it never clicks or
+// types, and changes nothing in the program but for "plant" and "words"
+// below.
 //
 // Protocol on the local socket, one request per line:
 //   "where <objectName>" -> "<x> <y> <width> <height>" (screen pixels) or "none"
@@ -31,13 +32,40 @@
 //                           open drop-down over its box), else "busy <why>"
 //                           or "none"
 //   "focus <objectName>" -> "focus true|false" (whether it has the keyboard) or "none"
+//   "screen"             -> "screen [...]": what every shown window draws, as a
+//                           JSON array of windows, each with its place
+//                           "x" "y" "w" "h" (screen pixels), "color" and
+//                           "items": every text, icon ("kind" "icon", a glyph
+//                           of the icon font, "icon" its name) and picture
+//                           ("kind" "image", "ready" whether it loaded) in
+//                           sight, each with "name", "text", "color",
+//                           "opacity", "enabled", "pixelSize", "bold", its box
+//                           "x" "y" "w" "h" (window pixels, the part in sight),
+//                           "reach" [left, top, right, bottom] what it draws,
+//                           and "coveredBy" (what draws over its middle) or
+//                           "behindPopup" (a modal popup's dim)
+//   "plant <objectName>" -> "plant true|false": lays an opaque rectangle,
+//                           named "probePlant", over that item (on top of
+//                           its window's content), so that a test can
+//                           show that "screen" finds an item under another;
+//                           "plant" alone takes it away ("plant false" when
+//                           there was none)
+//   "words <language>"   -> "words true|false": the program's own translation
+//                           file of that language ("uk", "ru", ...) laid
+//                           over the one in use and the texts on screen
+//                           bound again, as a change of language on the
+//                           settings' picker does, but in any page (the
+//                           call screen, the sign-in page, which have no
+//                           picker); "words" alone takes it away
 //   "pointer"            -> "pointer <x> <y>": where the program last saw
 //                           the mouse pointer over one of its windows, or
 //                           "pointer none"
 // An objectName may be a path, "callRow_index-0/rowName": the item of the
 // last name within the items of the names before it.
 #include <QColor>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFont>
 #include <QGenericPlugin>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,13 +74,17 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QJsonObject>
 #include <QSet>
 #include <QTextDocument>
+#include <QTranslator>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -256,28 +288,36 @@ QQuickItem* textItemOf(QQuickItem* item)
 // The opacity the item shows with: its own times every one around it.
 double shownOpacity(QQuickItem* item);
 
-// What a person reads in a text item. A text taken as markup (rich, styled
-// or Markdown text, or "auto" text that looks like markup) shows its words
-// without the tags; plain text shows as written.
+// The words a text item draws. A text taken as markup (rich, styled or
+// Markdown text, or "auto" text that looks like markup) shows its words
+// without the tags; plain text shows as written; a password field shows its
+// mask.
+QString drawnWords(QQuickItem* item, bool* markup)
+{
+    const bool input = item->inherits("QQuickTextInput");
+    const QString raw = item->property(input ? "displayText" : "text").toString();
+    // Text.PlainText 0, RichText 1, AutoText 2, MarkdownText 3, StyledText 4
+    // (TextEdit the same but for the last); a text input is always plain.
+    const int format = input ? 0 : item->property("textFormat").toInt();
+    *markup = format == 1 || format == 3 || format == 4 || (format == 2 && Qt::mightBeRichText(raw));
+    if (!*markup)
+        return raw;
+    QTextDocument document; // read, never laid out: no image is loaded
+    if (format == 3)
+        document.setMarkdown(raw);
+    else
+        document.setHtml(raw);
+    return document.toPlainText();
+}
+
+// What a person reads in a text item (drawnWords), its colour and box.
 QByteArray readingOf(const QString& name)
 {
     QQuickItem* item = textItemOf(findVisible(name));
     if (!item)
         return "none";
-    const QString raw = item->property("text").toString();
-    // Text.PlainText 0, RichText 1, AutoText 2, MarkdownText 3, StyledText 4
-    // (TextEdit the same but for the last); a text input is always plain.
-    const int format = item->inherits("QQuickTextInput") ? 0 : item->property("textFormat").toInt();
-    const bool markup = format == 1 || format == 3 || format == 4 || (format == 2 && Qt::mightBeRichText(raw));
-    QString words = raw;
-    if (markup) {
-        QTextDocument document; // read, never laid out: no image is loaded
-        if (format == 3)
-            document.setMarkdown(raw);
-        else
-            document.setHtml(raw);
-        words = document.toPlainText();
-    }
+    bool markup = false;
+    const QString words = drawnWords(item, &markup);
     const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     const QPointF topLeft = item->window() ? item->window()->contentItem()->mapToGlobal(box.topLeft()) : box.topLeft();
     const QJsonObject reading{{"text", words},
@@ -358,6 +398,206 @@ QQuickItem* receiverAt(QQuickItem* item, QPointF scene)
     if (item->acceptedMouseButtons() != Qt::NoButton && item->contains(local) && !item->inherits("QQuickOverlay"))
         return item;
     return nullptr;
+}
+
+// Whether an item draws over what lies under it at `local`: a rectangle of
+// a colour mostly see-through does not, nor a text beside its words (an
+// empty field over its placeholder, a label's box wider than its line), nor
+// an effect (a ripple, a shadow, a layer's texture), which shades what it
+// lies over.
+bool drawsOver(QQuickItem* item, QPointF local)
+{
+    if (!(item->flags() & QQuickItem::ItemHasContents) || !item->contains(local))
+        return false;
+    const QByteArray type = item->metaObject()->className();
+    for (const char* effect : {"ShaderEffect", "Ripple", "MultiEffect", "Elevation", "Shadow"})
+        if (type.contains(effect))
+            return false;
+    if (item->inherits("QQuickRectangle"))
+        return item->property("color").value<QColor>().alphaF() >= 0.5;
+    if (isText(item)) {
+        // Words are drawn inside the text's padding (a check box's label,
+        // padded clear of its box, does not draw over the box), or past its
+        // far edges where a line does not fit.
+        bool markup = false;
+        const auto pad = [item](const char* side) { return item->property(side).toReal(); };
+        QRectF words = item->boundingRect();
+        words.setLeft(std::max(words.left(), pad("leftPadding")));
+        words.setTop(std::max(words.top(), pad("topPadding")));
+        if (words.right() <= item->width())
+            words.setRight(std::min(words.right(), item->width() - pad("rightPadding")));
+        if (words.bottom() <= item->height())
+            words.setBottom(std::min(words.bottom(), item->height() - pad("bottomPadding")));
+        return !drawnWords(item, &markup).trimmed().isEmpty() && words.contains(local);
+    }
+    return true;
+}
+
+// The popup an item shows in, if any.
+QQuickItem* popupOf(QQuickItem* item)
+{
+    for (; item; item = item->parentItem())
+        if (item->inherits("QQuickPopupItem"))
+            return item;
+    return nullptr;
+}
+
+// Whether `over` lies in a page of a stack (a StackView) that is stacked over
+// the page `item` lies in: a page shows over the one it was pushed on, which
+// only a transition shows at all.
+bool stackedOver(QQuickItem* over, QQuickItem* item)
+{
+    for (QQuickItem* page = over; page && page->parentItem(); page = page->parentItem()) {
+        QQuickItem* stack = page->parentItem();
+        if (!stack->inherits("QQuickStackView"))
+            continue;
+        for (QQuickItem* below = item; below && below->parentItem(); below = below->parentItem())
+            if (below->parentItem() == stack)
+                return below != page;
+    }
+    return false;
+}
+
+// Whether an item is part of a message bar, a note that comes over the page
+// for some seconds on purpose (its host keeps it clear of the page's foot
+// bar).
+bool inMessageBar(QQuickItem* item)
+{
+    for (; item; item = item->parentItem())
+        if (item->property("isMessageBarHost").toBool())
+            return true;
+    return false;
+}
+
+// The topmost item that draws at a point of the scene, in paint order
+// (children by z, then as declared; those of a negative z, a control's
+// background, under their parent), a clipping item only within its bounds;
+// what shows at less than half its opacity does not count, but for
+// `target`, the item asked about, which is found wherever nothing covers it.
+QQuickItem* drawerAt(QQuickItem* item, QPointF scene, QQuickItem* target, double opacity = 1.0)
+{
+    if (!item->isVisible() || item->opacity() <= 0.0)
+        return nullptr;
+    opacity *= item->opacity();
+    const QPointF local = item->mapFromScene(scene);
+    if (item->clip() && !item->contains(local))
+        return nullptr;
+    QList<QQuickItem*> children = drawnChildren(item);
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+    auto it = children.rbegin();
+    for (; it != children.rend() && (*it)->z() >= 0; ++it)
+        if (QQuickItem* found = drawerAt(*it, scene, target, opacity))
+            return found;
+    if (item == target ? item->contains(local) : opacity >= 0.5 && drawsOver(item, local))
+        return item;
+    for (; it != children.rend(); ++it)
+        if (QQuickItem* found = drawerAt(*it, scene, target, opacity))
+            return found;
+    return nullptr;
+}
+
+// A name to tell an item by: its own objectName, else its nearest named
+// ancestor's with its type.
+QString nameOf(QQuickItem* item)
+{
+    if (!item->objectName().isEmpty())
+        return item->objectName();
+    QString type = QString::fromLatin1(item->metaObject()->className()).section(u'_', 0, 0);
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem())
+        if (!up->objectName().isEmpty())
+            return up->objectName() + u'/' + type;
+    return type;
+}
+
+// Every text, icon and picture a window draws now, as a person could see
+// it: shown, and its middle inside every clipping item around it (rows
+// scrolled out of a list are left out). `clip` is the part of the scene
+// the items around it let show, the window's bounds left aside.
+void collectScreen(QQuickItem* root, QQuickItem* item, QRectF clip, QJsonArray& out)
+{
+    if (!item || !item->isVisible() || item->opacity() <= 0.0)
+        return;
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (item->clip())
+        clip = clip.intersected(box);
+    const bool text = isText(item);
+    const bool image = item->inherits("QQuickImage") && !item->property("source").toUrl().isEmpty();
+    if ((text || image) && box.width() > 0 && box.height() > 0 && clip.contains(box.center())) {
+        QJsonObject o{{"name", nameOf(item)}, {"enabled", item->isEnabled()}, {"opacity", shownOpacity(item)}};
+        bool keep = true;
+        // What the text draws may reach past its item (a line that neither
+        // wraps nor is cut short).
+        QRectF drawn = box;
+        // Where it shows what it draws: an icon's glyph may be much smaller
+        // than its box (a small glyph centred in a button's), and its ink is
+        // measured on the glyph.
+        QRectF face = box;
+        if (image) {
+            o["kind"] = "image";
+            o["ready"] = item->property("status").toInt() == 1; // Image.Ready
+            o["text"] = item->property("source").toUrl().fileName();
+        } else {
+            const QFont font = item->property("font").value<QFont>();
+            // Glyphs of the icon fonts (Material's and the program's own)
+            // are icons, not words.
+            const bool icon = font.family() == QLatin1String("Material Icons") || font.family() == QLatin1String("TVYIcons");
+            bool markup = false;
+            const QString words = drawnWords(item, &markup).simplified();
+            keep = icon || !words.isEmpty();
+            o["kind"] = icon ? "icon" : "text";
+            o["text"] = words;
+            if (icon)
+                o["icon"] = item->property("name").toString();
+            o["color"] = item->property("color").value<QColor>().name(QColor::HexArgb);
+            o["pixelSize"] = font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF() * 96.0 / 72.0;
+            o["bold"] = font.weight() >= QFont::Bold;
+            o["truncated"] = item->property("truncated").toBool();
+            drawn = box.united(item->mapRectToScene(item->boundingRect()));
+            if (icon)
+                face = box.intersected(item->mapRectToScene(item->boundingRect()));
+        }
+        if (keep) {
+            const QRectF shown = drawn.intersected(clip);
+            const QRectF seen = face.intersected(clip);
+            o["x"] = qRound(seen.x());
+            o["y"] = qRound(seen.y());
+            o["w"] = qRound(seen.width());
+            o["h"] = qRound(seen.height());
+            o["reach"] = QJsonArray{qRound(shown.left()), qRound(shown.top()), qRound(shown.right()),
+                                    qRound(shown.bottom())};
+            if (QQuickItem* over = drawerAt(root, seen.center(), item); over && over != item && !item->isAncestorOf(over)) {
+                // A popup (a sheet, a list, a note), a modal popup's dim, a
+                // page stacked over another and a message bar lie over the
+                // page behind them on purpose.
+                QQuickItem* popup = popupOf(over);
+                const bool dim = over->parentItem() && over->parentItem()->inherits("QQuickOverlay");
+                const bool behind = dim || (popup && popup != popupOf(item)) || stackedOver(over, item) ||
+                                    inMessageBar(over);
+                o[behind ? "behindPopup" : "coveredBy"] = nameOf(over);
+            }
+            out.append(o);
+        }
+    }
+    for (QQuickItem* child : drawnChildren(item))
+        collectScreen(root, child, clip, out);
+}
+
+// What every shown window draws: its place on the screen and its items.
+QByteArray screenOf()
+{
+    QJsonArray windows;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (!quick || !quick->isVisible())
+            continue;
+        QJsonArray items;
+        // Unbounded: the window's own edge is what the test checks against.
+        collectScreen(quick->contentItem(), quick->contentItem(), QRectF(-1e6, -1e6, 2e6, 2e6), items);
+        const QPoint at = quick->mapToGlobal(QPoint(0, 0));
+        windows.append(QJsonObject{{"x", at.x()}, {"y", at.y()}, {"w", quick->width()}, {"h", quick->height()},
+                                   {"color", quick->color().name()}, {"items", items}});
+    }
+    return "screen " + QJsonDocument(windows).toJson(QJsonDocument::Compact);
 }
 
 // Where in the item a tap lands on it (or on what holds it): its middle,
@@ -462,6 +702,63 @@ private:
     bool known_ = false;
 };
 
+// The rectangle "plant" laid over an item, while it is there.
+QPointer<QQuickItem> g_plant;
+
+QByteArray plant(const QString& name)
+{
+    const bool had = g_plant;
+    delete g_plant.data();
+    if (name.isEmpty())
+        return had ? "plant true" : "plant false";
+    // On top of the window's content, not beside the item, where a layout
+    // would move it out of the way.
+    QQuickItem* item = findVisible(name);
+    QQmlEngine* engine = item ? qmlEngine(item) : nullptr;
+    QQuickItem* parent = item && item->window() ? item->window()->contentItem() : nullptr;
+    if (!engine || !parent)
+        return "plant false";
+    QQmlComponent component(engine);
+    component.setData("import QtQuick\nRectangle { objectName: \"probePlant\"; color: \"#808080\" }", QUrl());
+    auto* cover = qobject_cast<QQuickItem*>(component.create());
+    if (!cover)
+        return "plant false";
+    g_plant = cover;
+    cover->setParentItem(parent);
+    cover->setZ(1e6);
+    const QRectF box = item->mapRectToItem(parent, QRectF(0, 0, item->width(), item->height()));
+    cover->setPosition(box.topLeft());
+    cover->setSize(box.size());
+    return "plant true";
+}
+
+// The translation "words" laid over the program's own, while it is there.
+std::unique_ptr<QTranslator> g_words;
+
+QByteArray words(const QString& language)
+{
+    QQmlEngine* engine = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (auto* quick = qobject_cast<QQuickWindow*>(w); quick && !engine)
+            engine = qmlEngine(quick->contentItem()->childItems().value(0));
+    if (g_words) {
+        QCoreApplication::removeTranslator(g_words.get());
+        g_words.reset();
+    }
+    bool laid = false;
+    if (!language.isEmpty()) {
+        auto t = std::make_unique<QTranslator>();
+        if (t->load(QStringLiteral(":/i18n/telvoy_") + language + QStringLiteral(".qm"))) {
+            QCoreApplication::installTranslator(t.get());
+            g_words = std::move(t);
+            laid = true;
+        }
+    }
+    if (engine)
+        engine->retranslate();
+    return engine && (laid || language.isEmpty()) ? "words true" : "words false";
+}
+
 class Probe : public QObject {
 public:
     explicit Probe(const QString& path)
@@ -497,6 +794,12 @@ public:
                             answer = readyOf(QString::fromUtf8(line.mid(6)));
                         else if (line.startsWith("focus "))
                             answer = focusOf(QString::fromUtf8(line.mid(6)));
+                        else if (line == "screen")
+                            answer = screenOf();
+                        else if (line == "plant" || line.startsWith("plant "))
+                            answer = plant(QString::fromUtf8(line.mid(6)));
+                        else if (line == "words" || line.startsWith("words "))
+                            answer = words(QString::fromUtf8(line.mid(6)));
                         else if (line == "pointer")
                             answer = pointer_.answer();
                         socket->write(answer + '\n');

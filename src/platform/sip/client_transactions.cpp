@@ -1,38 +1,44 @@
-// Client transactions over a reliable transport (RFC 3261 section 17.1 with
-// RFC 6026): timers B and F, the "accepted" state of an INVITE answered with
-// 2xx, CANCEL (section 9.1), the ACK of a failure, and requests sent again
-// with credentials (section 22) or a larger session interval (RFC 4028).
+#include "platform/sip/client_transactions.h"
 
+#include "platform/sip/digest.h"
+#include "platform/sip/random.h"
 #include "platform/sip/user_agent_impl.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tvy::sip {
 
-std::shared_ptr<ClientTx> UserAgent::Impl::sendRequest(Message req, std::function<void(const Message&)> onResponse,
-                                                       std::function<std::uint32_t()> nextCSeq)
+ClientTransactions::ClientTransactions(Host& host, const UaSettings& settings, std::string viaHost,
+                                       std::weak_ptr<int> alive)
+    : host_(host), settings_(settings), viaHost_(std::move(viaHost)), alive_(std::move(alive))
+{
+}
+
+std::shared_ptr<ClientTx> ClientTransactions::send(Message req, std::function<void(const Message&)> onResponse,
+                                                   std::function<std::uint32_t()> nextCSeq)
 {
     auto tx = std::make_shared<ClientTx>();
     const std::string branch = "z9hG4bK" + randomToken(16);
-    req.prependHeader("Via", "SIP/2.0/" + transport->viaTransport() + " " + viaHost + ";branch=" + branch);
+    req.prependHeader("Via", "SIP/2.0/" + host_.viaTransport() + " " + viaHost_ + ";branch=" + branch);
     if (!req.hasHeader("Max-Forwards"))
         req.addHeader("Max-Forwards", "70");
-    if (!settings.userAgent.empty() && !req.hasHeader("User-Agent"))
-        req.addHeader("User-Agent", settings.userAgent);
+    if (!settings_.userAgent.empty() && !req.hasHeader("User-Agent"))
+        req.addHeader("User-Agent", settings_.userAgent);
     tx->request = std::move(req);
     tx->onResponse = std::move(onResponse);
     tx->nextCSeq = std::move(nextCSeq);
     tx->key = branch + tx->request.method;
-    clientTxs[tx->key] = tx;
+    txs_[tx->key] = tx;
     std::weak_ptr<ClientTx> weak = tx;
-    std::weak_ptr<int> guard = alive;
+    std::weak_ptr<int> guard = alive_;
     // Timer B (INVITE) or F: no final answer within 64*T1. An initial
     // INVITE stops waiting for it at its first provisional answer.
-    tx->timer.startSingleShot(Millis{settings.transactionTimeoutMs}, [this, weak, guard] {
+    tx->timer.startSingleShot(Millis{settings_.transactionTimeoutMs}, [this, weak, guard] {
         if (auto t = weak.lock(); t && !guard.expired())
-            onTransactionTimeout(t);
+            onTimeout(t);
     });
-    if (!transport->isConnected()) {
+    if (!host_.transportUp()) {
         // A transport error is a 503 (RFC 3261 8.1.3.1), told on the next turn.
         tx->timer.startSingleShot(Millis{0}, [this, weak, guard] {
             if (auto t = weak.lock(); t && !guard.expired())
@@ -41,16 +47,16 @@ std::shared_ptr<ClientTx> UserAgent::Impl::sendRequest(Message req, std::functio
         return tx;
     }
     tx->sent = true;
-    sendRaw(tx->request);
+    host_.sendRaw(tx->request);
     return tx;
 }
 
-Message UserAgent::Impl::sendAck(Message ack)
+Message ClientTransactions::sendAck(Message ack)
 {
-    ack.prependHeader("Via", "SIP/2.0/" + transport->viaTransport() + " " + viaHost + ";branch=z9hG4bK" + randomToken(16));
+    ack.prependHeader("Via", "SIP/2.0/" + host_.viaTransport() + " " + viaHost_ + ";branch=z9hG4bK" + randomToken(16));
     if (!ack.hasHeader("Max-Forwards"))
         ack.addHeader("Max-Forwards", "70");
-    sendRaw(ack);
+    host_.sendRaw(ack);
     return ack;
 }
 
@@ -104,18 +110,18 @@ Message inviteTransactionRequest(const Message& inv, const char* method, const s
 }
 } // namespace
 
-void UserAgent::Impl::endTransaction(const std::shared_ptr<ClientTx>& tx)
+void ClientTransactions::end(const std::shared_ptr<ClientTx>& tx)
 {
-    removeTx(clientTxs, tx);
+    removeTx(txs_, tx);
     runDone(tx);
 }
 
-void UserAgent::Impl::finishWithLocalResponse(const std::shared_ptr<ClientTx>& tx, int status, const char* reason)
+void ClientTransactions::finishWithLocalResponse(const std::shared_ptr<ClientTx>& tx, int status, const char* reason)
 {
     if (tx->state == ClientTx::State::Done)
         return;
     const bool accepted = tx->state == ClientTx::State::Accepted;
-    removeTx(clientTxs, tx);
+    removeTx(txs_, tx);
     if (!accepted) { // an accepted INVITE had its answer
         if (auto onResponse = tx->onResponse)
             onResponse(localResponse(tx->request, status, reason));
@@ -123,15 +129,15 @@ void UserAgent::Impl::finishWithLocalResponse(const std::shared_ptr<ClientTx>& t
     runDone(tx);
 }
 
-void UserAgent::Impl::onTransactionTimeout(const std::shared_ptr<ClientTx>& tx)
+void ClientTransactions::onTimeout(const std::shared_ptr<ClientTx>& tx)
 {
     if (tx->state == ClientTx::State::Proceeding && isReinvite(tx->request) && !tx->cancelled) {
         // The far side (or a proxy) took the re-INVITE and never decided:
         // the change is given up rather than left to block every other one
         // until a proxy's own timer ends it. The CANCEL ends the transaction
         // (its 487 gets its ACK as usual).
-        note("re-INVITE unanswered after " + std::to_string(settings.transactionTimeoutMs) + " ms: cancelled");
-        sendCancel(tx);
+        host_.note("re-INVITE unanswered after " + std::to_string(settings_.transactionTimeoutMs) + " ms: cancelled");
+        cancel(tx);
         if (auto onResponse = tx->onResponse)
             onResponse(localResponse(tx->request, 487, "Request Terminated"));
         return;
@@ -139,16 +145,16 @@ void UserAgent::Impl::onTransactionTimeout(const std::shared_ptr<ClientTx>& tx)
     finishWithLocalResponse(tx, 408, "Request Timeout");
 }
 
-void UserAgent::Impl::onResponse(const Message& resp)
+void ClientTransactions::onResponse(const Message& resp)
 {
     const std::string topVia = resp.headerOr("Via");
     auto vias = splitList(topVia);
     auto via = vias.empty() ? std::nullopt : parseVia(vias.front());
     auto cs = parseCSeq(resp.headerOr("CSeq"));
-    if (!via || !cs || via->host != viaHost)
+    if (!via || !cs || via->host != viaHost_)
         return;
-    auto it = clientTxs.find(via->branch() + cs->method);
-    if (it == clientTxs.end())
+    auto it = txs_.find(via->branch() + cs->method);
+    if (it == txs_.end())
         return;
     auto tx = it->second;
     using State = ClientTx::State;
@@ -177,17 +183,17 @@ void UserAgent::Impl::onResponse(const Message& resp)
     if (invite && resp.status < 300) {
         tx->state = State::Accepted;
         std::weak_ptr<ClientTx> weak = tx;
-        std::weak_ptr<int> guard = alive;
+        std::weak_ptr<int> guard = alive_;
         // Timer M: 2xx may still come for 64*T1.
-        tx->timer.startSingleShot(Millis{settings.transactionTimeoutMs}, [this, weak, guard] {
+        tx->timer.startSingleShot(Millis{settings_.transactionTimeoutMs}, [this, weak, guard] {
             if (auto t = weak.lock(); t && !guard.expired())
-                endTransaction(t);
+                end(t);
         });
         if (tx->onResponse)
             tx->onResponse(resp);
         return;
     }
-    removeTx(clientTxs, tx);
+    removeTx(txs_, tx);
     if (invite)
         sendAckForFailure(*tx, resp);
     if ((resp.status == 401 || resp.status == 407) && retryWithCredentials(tx, resp))
@@ -199,7 +205,7 @@ void UserAgent::Impl::onResponse(const Message& resp)
     runDone(tx);
 }
 
-void UserAgent::Impl::sendCancel(const std::shared_ptr<ClientTx>& inviteTx)
+void ClientTransactions::cancel(const std::shared_ptr<ClientTx>& inviteTx)
 {
     if (!inviteTx || inviteTx->state == ClientTx::State::Done || inviteTx->state == ClientTx::State::Accepted ||
         inviteTx->cancelled)
@@ -207,52 +213,52 @@ void UserAgent::Impl::sendCancel(const std::shared_ptr<ClientTx>& inviteTx)
     inviteTx->cancelled = true;
     const Message& inv = inviteTx->request;
     Message c = inviteTransactionRequest(inv, "CANCEL", *inv.header("To"));
-    if (!settings.userAgent.empty())
-        c.addHeader("User-Agent", settings.userAgent);
+    if (!settings_.userAgent.empty())
+        c.addHeader("User-Agent", settings_.userAgent);
     // CANCEL is a transaction of its own with the INVITE's branch.
     auto tx = std::make_shared<ClientTx>();
     tx->request = c;
     auto via = parseVia(*inv.header("Via"));
     tx->key = (via ? via->branch() : std::string{}) + "CANCEL";
-    clientTxs[tx->key] = tx;
+    txs_[tx->key] = tx;
     std::weak_ptr<ClientTx> weak = tx;
     std::weak_ptr<ClientTx> weakInvite = inviteTx;
-    std::weak_ptr<int> guard = alive;
-    tx->timer.startSingleShot(Millis{settings.transactionTimeoutMs}, [this, weak, guard] {
+    std::weak_ptr<int> guard = alive_;
+    tx->timer.startSingleShot(Millis{settings_.transactionTimeoutMs}, [this, weak, guard] {
         if (auto t = weak.lock(); t && !guard.expired())
-            endTransaction(t);
+            end(t);
     });
     // The INVITE gives up 64*T1 after the CANCEL when no final answer came
     // (RFC 3261 9.1).
-    inviteTx->timer.startSingleShot(Millis{settings.transactionTimeoutMs}, [this, weakInvite, guard] {
+    inviteTx->timer.startSingleShot(Millis{settings_.transactionTimeoutMs}, [this, weakInvite, guard] {
         if (auto t = weakInvite.lock(); t && !guard.expired())
             finishWithLocalResponse(t, 408, "Request Timeout");
     });
-    tx->sent = transport->isConnected();
-    sendRaw(c);
+    tx->sent = host_.transportUp();
+    host_.sendRaw(c);
 }
 
-void UserAgent::Impl::sendAckForFailure(const ClientTx& tx, const Message& resp)
+void ClientTransactions::sendAckForFailure(const ClientTx& tx, const Message& resp)
 {
-    sendRaw(inviteTransactionRequest(tx.request, "ACK", resp.headerOr("To")));
+    host_.sendRaw(inviteTransactionRequest(tx.request, "ACK", resp.headerOr("To")));
 }
 
-std::string UserAgent::Impl::accountRealm() const
+std::string ClientTransactions::accountRealm() const
 {
-    if (!settings.realm.empty())
-        return settings.realm;
-    if (!learnedRealm.empty())
-        return learnedRealm;
-    return aor().host;
+    if (!settings_.realm.empty())
+        return settings_.realm;
+    if (!learnedRealm_.empty())
+        return learnedRealm_;
+    return host_.aor().host;
 }
 
-void UserAgent::Impl::resendWith(const std::shared_ptr<ClientTx>& tx, Message req, int authTries)
+void ClientTransactions::resendWith(const std::shared_ptr<ClientTx>& tx, Message req, int authTries)
 {
     req.headers.erase(req.headers.begin()); // our Via: a new transaction gets a new branch
     auto cs = parseCSeq(*req.header("CSeq"));
     std::uint32_t n = tx->nextCSeq ? tx->nextCSeq() : cs->number + 1;
     req.setHeader("CSeq", std::to_string(n) + " " + cs->method);
-    auto next = sendRequest(std::move(req), tx->onResponse, tx->nextCSeq);
+    auto next = send(std::move(req), tx->onResponse, tx->nextCSeq);
     next->authTries = authTries;
     next->minSeTries = tx->minSeTries;
     next->onRetry = tx->onRetry;
@@ -262,7 +268,7 @@ void UserAgent::Impl::resendWith(const std::shared_ptr<ClientTx>& tx, Message re
         next->onRetry(next);
 }
 
-bool UserAgent::Impl::retryWithCredentials(const std::shared_ptr<ClientTx>& tx, const Message& resp)
+bool ClientTransactions::retryWithCredentials(const std::shared_ptr<ClientTx>& tx, const Message& resp)
 {
     // The account's digest answers its own realm only, and only where the
     // account's own servers can have asked: the registrar's challenge to a
@@ -281,7 +287,7 @@ bool UserAgent::Impl::retryWithCredentials(const std::shared_ptr<ClientTx>& tx, 
     std::optional<DigestChallenge> chosen;
     bool refusedOurs = false;
     for (auto& c : supportedChallenges(resp)) {
-        const bool ours = c.realm == realm || (isRegister && settings.realm.empty());
+        const bool ours = c.realm == realm || (isRegister && settings_.realm.empty());
         if (!ours)
             continue;
         if (!isRegister && (resp.status != 407 || inDialog)) {
@@ -292,17 +298,17 @@ bool UserAgent::Impl::retryWithCredentials(const std::shared_ptr<ClientTx>& tx, 
         break;
     }
     if (refusedOurs && !chosen)
-        note(tx->request.method + " challenged by the far party with " + std::to_string(resp.status) +
-             " naming our realm: no credentials sent");
+        host_.note(tx->request.method + " challenged by the far party with " + std::to_string(resp.status) +
+                   " naming our realm: no credentials sent");
     if (!chosen)
         return false;
     if (tx->authTries >= 1 && !(chosen->stale && tx->authTries < 3))
         return false;
-    if (isRegister && settings.realm.empty())
-        learnedRealm = chosen->realm;
+    if (isRegister && settings_.realm.empty())
+        learnedRealm_ = chosen->realm;
     Message req = tx->request;
-    DigestCredentials cred{settings.authorizationUser.empty() ? aor().user : settings.authorizationUser,
-                           settings.password};
+    DigestCredentials cred{settings_.authorizationUser.empty() ? host_.aor().user : settings_.authorizationUser,
+                           settings_.password};
     DigestAnswer answer = answerChallenge(*chosen, cred, req.method, req.uri, 1, randomToken(16));
     req.removeHeader("Authorization");
     req.removeHeader("Proxy-Authorization");
@@ -311,7 +317,7 @@ bool UserAgent::Impl::retryWithCredentials(const std::shared_ptr<ClientTx>& tx, 
     return true;
 }
 
-bool UserAgent::Impl::retryWithMinSe(const std::shared_ptr<ClientTx>& tx, const Message& resp)
+bool ClientTransactions::retryWithMinSe(const std::shared_ptr<ClientTx>& tx, const Message& resp)
 {
     const std::string* se = tx->request.header("Session-Expires");
     const std::string* minSeText = resp.header("Min-SE");
@@ -334,10 +340,10 @@ bool UserAgent::Impl::retryWithMinSe(const std::shared_ptr<ClientTx>& tx, const 
     return true;
 }
 
-void UserAgent::Impl::onTransportLost()
+void ClientTransactions::onTransportLost()
 {
-    auto txs = clientTxs;
-    std::weak_ptr<int> guard = alive;
+    auto txs = txs_;
+    std::weak_ptr<int> guard = alive_;
     for (auto& [k, tx] : txs) {
         if (guard.expired())
             return;
@@ -350,12 +356,23 @@ void UserAgent::Impl::onTransportLost()
             // It may have died with the flow: it goes out again on the next.
             Message bye = tx->request;
             bye.removeHeader("Via");
-            endTransaction(tx);
-            awaitingFlow.push_back(std::move(bye));
+            end(tx);
+            host_.awaitFlow(std::move(bye));
             continue;
         }
         finishWithLocalResponse(tx, 503, "Service Unavailable");
     }
+}
+
+void ClientTransactions::detach()
+{
+    for (auto& [k, tx] : txs_) {
+        tx->timer.stop();
+        tx->onResponse = nullptr;
+        tx->onDone = nullptr;
+        tx->onRetry = nullptr;
+    }
+    txs_.clear();
 }
 
 } // namespace tvy::sip
