@@ -121,6 +121,9 @@ FEATURE_EDGES = {
     ("messenger_dialog", "contact_page_client_action"): "the contact form's opener",
     ("sms_messenger_dialog_chat", "contact_page_client_action"): "the contact form's opener",
     ("ai_voice_agent_call_info", "vistrel_info_crm"): "the CRM panels of the call's client",
+    # The pages a history row opens take the row's call as it hands it.
+    ("call_card", "call_history"): "the history row a card is about",
+    ("ai_voice_agent_call_info", "call_history"): "the history row of the call",
     ("vistrel_info_tvy", "vistrel_info_crm"): "the CRM panels of a visitor",
 }
 

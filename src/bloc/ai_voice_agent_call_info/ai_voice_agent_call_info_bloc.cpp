@@ -201,15 +201,15 @@ AiVoiceAgentCallInfoBloc* AiVoiceAgentCallInfoScreens::create(const QString& uni
     return raw;
 }
 
-QVariantMap AiVoiceAgentCallInfoScreens::caller(const QVariantMap& row) const
+QVariantMap AiVoiceAgentCallInfoScreens::caller(const CallHistoryRow& row) const
 {
     AiVoiceAgentCall call;
     call.kind = CallKind::aiVoiceAgent;
     call.callType = QStringLiteral("in");
-    call.clientNumber = row.value(QStringLiteral("callerNumber")).toString();
-    call.clientName = row.value(QStringLiteral("clientName")).toString();
-    call.calldate = row.value(QStringLiteral("calldate")).toString();
-    call.schemeName = row.value(QStringLiteral("schemeName")).toString();
+    call.clientNumber = row.callerNumber;
+    call.clientName = row.clientName;
+    call.calldate = row.calldate;
+    call.schemeName = row.schemeName;
     const QString number = call.getCallerNumber();
     const CallAbstractNames names{call.clientName, call.clientNumber, number, call.getFormattedCallerNumber()};
     const TelephonyNameLookup storedName = [this](const QString& caller) -> std::optional<QString> {

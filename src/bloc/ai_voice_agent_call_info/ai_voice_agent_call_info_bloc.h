@@ -7,6 +7,7 @@
 
 #ifndef Q_MOC_RUN
 #include "bloc/bloc/base_bloc.h"
+#include "bloc/call_history/call_history_row.h"
 #include "models/call_history/ai_voice_agent_call.h"
 #include "platform/async/clock.h"
 #endif
@@ -166,10 +167,10 @@ public:
     // A started controller for the call with its first load queued, closed
     // and freed once `page` is destroyed.
     Q_INVOKABLE tvy::AiVoiceAgentCallInfoBloc* create(const QString& uniqueId, QObject* page);
-    // For a history row ({callerNumber, clientName, calldate, schemeName}):
-    // "number" (the caller number), "displayName" ("" when the number is
-    // the name), "formattedNumber" and "schemeAndTime".
-    Q_INVOKABLE QVariantMap caller(const QVariantMap& row) const;
+    // For the call of a history row: "number" (the caller number),
+    // "displayName" ("" when the number is the name), "formattedNumber" and
+    // "schemeAndTime".
+    Q_INVOKABLE QVariantMap caller(const tvy::CallHistoryRow& row) const;
 
 private:
     AiVoiceAgentRepository& repository_;

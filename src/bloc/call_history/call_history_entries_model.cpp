@@ -52,10 +52,18 @@ CallHistoryEntry rowOf(CallsListType type, const CallAbstract& call, const Store
         e.cardDate = DateTimeHelper::formatCallCardDate(*at, QLocale());
     e.cardIcon = e.typeIcon;
     e.calldate = call.calldate;
+    if (type == CallsListType::aiVoiceAgent)
+        e.schemeName = call.schemeName;
     if (e.cardIcon == QLatin1String("incoming") &&
         (type == CallsListType::missed || (type == CallsListType::my && call.isNotSuccessFullCall())))
         e.cardIcon = QStringLiteral("incoming_failed");
     return e;
+}
+
+// Undefined in QML when the call has no contact.
+QVariant contactIdValue(const CallHistoryEntry& e)
+{
+    return e.contactId ? QVariant::fromValue(static_cast<qint64>(*e.contactId)) : QVariant();
 }
 
 } // namespace
@@ -125,7 +133,7 @@ QVariant CallHistoryEntriesModel::data(const QModelIndex& index, int role) const
     case ClientIdRole: return e.clientId;
     case ClientNameRole: return e.clientName;
     case ClearedNumberRole: return e.clearedNumber;
-    case ContactIdRole: return e.contactId ? QVariant::fromValue(static_cast<qint64>(*e.contactId)) : QVariant();
+    case ContactIdRole: return contactIdValue(e);
     case UniqueIdRole: return e.uniqueId;
     case HasDetailsRole: return e.hasDetails;
     case SeparatorAboveRole: return e.separatorAbove;
@@ -134,6 +142,27 @@ QVariant CallHistoryEntriesModel::data(const QModelIndex& index, int role) const
     case CalldateRole: return e.calldate;
     default: return {};
     }
+}
+
+CallHistoryRow CallHistoryEntriesModel::rowAt(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(entries_.size()))
+        return {};
+    const CallHistoryEntry& e = entries_[static_cast<std::size_t>(index)];
+    if (e.isHeader)
+        return {};
+    return {e.uniqueId,
+            e.callerNumber,
+            e.clientId,
+            e.clientName,
+            contactIdValue(e),
+            e.status,
+            e.name,
+            e.number,
+            e.cardDate,
+            e.cardIcon,
+            e.calldate,
+            e.schemeName};
 }
 
 QHash<int, QByteArray> CallHistoryEntriesModel::roleNames() const

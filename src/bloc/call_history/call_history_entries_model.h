@@ -7,6 +7,7 @@
 // is shown, the colour of a failed own call, the type icon and the contact
 // id for the contact actions.
 
+#include "bloc/call_history/call_history_row.h"
 #include "models/call_history/call_abstract.h"
 
 #include <QAbstractListModel>
@@ -49,6 +50,8 @@ struct CallHistoryEntry {
     QString cardIcon;
     // The call's date as the service wrote it (the AI call page shows it).
     QString calldate;
+    // The AI voice agent's scheme that took the call ("" in the other lists).
+    QString schemeName;
 
     bool operator==(const CallHistoryEntry&) const = default;
 };
@@ -132,6 +135,9 @@ public:
     void appendEntries(std::vector<CallHistoryEntry> more);
     const std::vector<CallHistoryEntry>& entries() const { return entries_; }
     int callCount() const { return callCount_; }
+    // The call of the entry at `index`, for the page its row opens; an empty
+    // row for a day header or an index out of the list.
+    Q_INVOKABLE tvy::CallHistoryRow rowAt(int index) const;
 
 Q_SIGNALS:
     void countChanged();

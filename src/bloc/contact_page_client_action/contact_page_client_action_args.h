@@ -4,6 +4,7 @@
 // client from a template the opener prepared, edit a stored client, or add a
 // number to a stored client. Also what the form does after a save.
 
+#include "bloc/contact_page_client_action/contact_form_request.h"
 #include "models/crm/client.h"
 
 #include <QPointer>
@@ -17,8 +18,6 @@ namespace tvy {
 
 class ContactFormOpener;
 class TelephonyDataStoreRepository;
-
-enum class ContactFormKind { create, edit, add };
 
 struct ContactPageClientActionArgs {
     ContactFormKind kind = ContactFormKind::edit;

@@ -17,11 +17,11 @@ std::optional<std::int64_t> idFrom(const QVariant& value)
     return id;
 }
 
-std::optional<std::string> textFrom(const QVariant& value)
+std::optional<QString> textFrom(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
-    return value.toString().toStdString();
+    return value.toString();
 }
 
 } // namespace
@@ -44,42 +44,71 @@ ClientContact ContactPageClientActionFactory::newPhone(const QString& number)
     return contact;
 }
 
-ContactPageClientActionArgs ContactPageClientActionFactory::argsFrom(const QVariantMap& map, ContactFormOpener* opener)
+ContactFormRequest ContactPageClientActionFactory::createRequest(const QString& googleClientId, const QString& name,
+                                                                 const QString& number, bool crmIntegrationExists,
+                                                                 bool closesSheetBelow, bool isDisabledSaveBtn) const
+{
+    return {.kind = ContactFormKind::create,
+            .crmIntegrationExists = crmIntegrationExists,
+            .isDisabledSaveBtn = isDisabledSaveBtn,
+            .closesSheetBelow = closesSheetBelow,
+            .name = name,
+            .googleClientId = googleClientId,
+            .number = number.isEmpty() ? std::nullopt : std::optional(number)};
+}
+
+ContactFormRequest ContactPageClientActionFactory::editRequest(const QVariant& clientId, const QVariant& number) const
+{
+    return {.kind = ContactFormKind::edit, .clientId = idFrom(clientId), .number = textFrom(number)};
+}
+
+ContactFormRequest ContactPageClientActionFactory::addRequest(const QVariant& clientId, const QString& number,
+                                                              bool crmIntegrationExists) const
+{
+    return {.kind = ContactFormKind::add,
+            .crmIntegrationExists = crmIntegrationExists,
+            .clientId = idFrom(clientId),
+            .number = number};
+}
+
+ContactPageClientActionArgs ContactPageClientActionFactory::argsFrom(const ContactFormRequest& request,
+                                                                     ContactFormOpener* opener)
 {
     ContactPageClientActionArgs args;
-    const QString kind = map.value("kind").toString();
-    args.kind = kind == "create" ? ContactFormKind::create : kind == "add" ? ContactFormKind::add : ContactFormKind::edit;
-    args.crmIntegrationExists = map.value("crmIntegrationExists").toBool();
-    args.isDisabledSaveBtn = map.value("isDisabledSaveBtn").toBool();
+    args.kind = request.kind;
+    args.crmIntegrationExists = request.crmIntegrationExists;
+    args.isDisabledSaveBtn = request.isDisabledSaveBtn;
     args.callerBloc = opener;
+    const QString number = request.number.value_or(QString());
     switch (args.kind) {
     case ContactFormKind::create: {
         const auto user = users_.getUser();
-        const auto googleClientId = textFrom(map.value("googleClientId"));
+        const std::string googleClientId = request.googleClientId.toStdString();
         args.client = Client::newClientFromTemplate(
-            newPhone(map.value("number").toString()), map.value("name").toString().toStdString(),
-            googleClientId && !googleClientId->empty() ? googleClientId : std::nullopt, user ? user->id : 0);
-        args.closesSheetBelow = map.value("closesSheetBelow", true).toBool();
-        if (const auto number = textFrom(map.value("number")); number && !number->empty())
-            args.number = number;
+            newPhone(number), request.name.toStdString(),
+            googleClientId.empty() ? std::nullopt : std::optional(googleClientId), user ? user->id : 0);
+        args.closesSheetBelow = request.closesSheetBelow;
+        if (!number.isEmpty())
+            args.number = number.toStdString();
         break;
     }
     case ContactFormKind::edit:
-        args.clientId = idFrom(map.value("clientId"));
-        args.number = textFrom(map.value("number"));
+        args.clientId = request.clientId;
+        if (request.number)
+            args.number = request.number->toStdString();
         break;
     case ContactFormKind::add:
-        args.clientId = idFrom(map.value("clientId"));
-        args.contact = newPhone(map.value("number").toString());
+        args.clientId = request.clientId;
+        args.contact = newPhone(number);
         break;
     }
     return args;
 }
 
-ContactPageClientActionBloc* ContactPageClientActionFactory::create(const QVariantMap& map, ContactFormOpener* opener,
-                                                                    QObject* owner)
+ContactPageClientActionBloc* ContactPageClientActionFactory::create(const ContactFormRequest& request,
+                                                                    ContactFormOpener* opener, QObject* owner)
 {
-    auto bloc = makeBloc<ContactPageClientActionBloc>(argsFrom(map, opener), miniCrm_, events_, services_);
+    auto bloc = makeBloc<ContactPageClientActionBloc>(argsFrom(request, opener), miniCrm_, events_, services_);
     bloc->setParent(owner);
     return bloc.release();
 }

@@ -2,10 +2,12 @@
 
 // Makes the contact form's controllers over the application's repositories:
 // the form's page asks for its own, which lives as long as the page. The
-// arguments come from the views as a map (see create()).
+// screens' requests for a form are made here too (see createRequest()).
+
+#include "bloc/contact_page_client_action/contact_form_request.h"
 
 #include <QObject>
-#include <QVariantMap>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #ifndef Q_MOC_RUN
@@ -33,16 +35,24 @@ public:
     ContactPageClientActionFactory(MiniCrmRepository& miniCrm, EventsListenerRegistrar& events, UserRepository& users,
                                    ContactFormServices services, QObject* parent = nullptr);
 
-    // The arguments of one form, from a map: "kind" ("create", "edit" or
-    // "add"), "crmIntegrationExists", "isDisabledSaveBtn", and by kind:
-    // create: "name", "googleClientId", "number" (the template's "work"
-    // phone), "closesSheetBelow" (default true); edit: "clientId",
-    // "number"; add: "clientId", "number" (the phone to add).
-    ContactPageClientActionArgs argsFrom(const QVariantMap& args, ContactFormOpener* opener);
+    // A client made from a template: its name, the visitor's client id and
+    // the number (the template's "work" phone; "" for none).
+    Q_INVOKABLE tvy::ContactFormRequest createRequest(const QString& googleClientId, const QString& name,
+                                                      const QString& number, bool crmIntegrationExists,
+                                                      bool closesSheetBelow, bool isDisabledSaveBtn) const;
+    // A stored client edited; `number` (null or undefined for none) is the
+    // one the opener links.
+    Q_INVOKABLE tvy::ContactFormRequest editRequest(const QVariant& clientId, const QVariant& number) const;
+    // The phone `number` added to a stored client.
+    Q_INVOKABLE tvy::ContactFormRequest addRequest(const QVariant& clientId, const QString& number,
+                                                   bool crmIntegrationExists) const;
 
-    // A started controller for the arguments, owned by `owner` (the page).
-    Q_INVOKABLE tvy::ContactPageClientActionBloc* create(const QVariantMap& args, tvy::ContactFormOpener* opener,
-                                                         QObject* owner);
+    // The arguments of one form.
+    ContactPageClientActionArgs argsFrom(const ContactFormRequest& request, ContactFormOpener* opener);
+
+    // A started controller for the request, owned by `owner` (the page).
+    Q_INVOKABLE tvy::ContactPageClientActionBloc* create(const tvy::ContactFormRequest& request,
+                                                         tvy::ContactFormOpener* opener, QObject* owner);
 
 private:
     ClientContact newPhone(const QString& number);

@@ -1,8 +1,8 @@
 #include "platform/sip/client_transactions.h"
 
 #include "platform/sip/digest.h"
+#include "platform/sip/message_helpers.h"
 #include "platform/sip/random.h"
-#include "platform/sip/user_agent_impl.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "platform/sip/registration.h"
 
+#include "platform/sip/message_helpers.h"
 #include "platform/sip/random.h"
-#include "platform/sip/user_agent_impl.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,7 +2,9 @@
 // invite_answers.h takes), the incoming call with its late offer and the
 // reliability of our 2xx, and the in-dialog requests that reach it.
 
-#include "platform/sip/user_agent_impl.h"
+#include "platform/sip/message_helpers.h"
+#include "platform/sip/sdp.h"
+#include "platform/sip/session_impl.h"
 
 #include <cstring>
 

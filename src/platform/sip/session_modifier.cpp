@@ -1,10 +1,13 @@
 #include "platform/sip/session_modifier.h"
 
+#include "platform/sip/message_helpers.h"
 #include "platform/sip/random.h"
 #include "platform/sip/sdp.h"
-#include "platform/sip/user_agent_impl.h"
 
 namespace tvy::sip {
+
+// A 491 is retried at most this many times before the change counts as refused.
+constexpr int kMaxGlareRetries = 4;
 
 SessionModifier::SessionModifier(Host& host, SessionTimer& timer, bool ownsCallId)
     : host_(host), timer_(timer), ownsCallId_(ownsCallId)

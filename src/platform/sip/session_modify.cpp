@@ -2,7 +2,8 @@
 // what the modifier needs of the dialog, and the refresh by UPDATE that the
 // session timer sends.
 
-#include "platform/sip/user_agent_impl.h"
+#include "platform/sip/message_helpers.h"
+#include "platform/sip/session_impl.h"
 
 namespace tvy::sip {
 

@@ -2,7 +2,8 @@
 // that report its progress; the subscriptions themselves are in
 // refer_parts.h.
 
-#include "platform/sip/user_agent_impl.h"
+#include "platform/sip/message_helpers.h"
+#include "platform/sip/session_impl.h"
 
 namespace tvy::sip {
 

@@ -1,6 +1,6 @@
 #include "platform/sip/session_timer.h"
 
-#include "platform/sip/user_agent_impl.h"
+#include "platform/sip/message_helpers.h"
 
 #include <algorithm>
 

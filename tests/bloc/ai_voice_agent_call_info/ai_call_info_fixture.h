@@ -4,6 +4,9 @@
 // AiCallInfoFixture, hands its `screens` to the page and scripts the bridge.
 // Time runs on a fake clock that the test moves.
 
+#include "bloc/call_history/call_history_row.h"
+#include "support/gadget_from_map.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -54,6 +57,11 @@ public:
     Q_INVOKABLE int detailsRequests() const;
     Q_INVOKABLE void advance(int ms);
     Q_INVOKABLE QString screenshotPath(const QString& name) const;
+    // The history row's call the page is opened with.
+    Q_INVOKABLE tvy::CallHistoryRow historyRow(const QVariantMap& row) const
+    {
+        return tvy::test::gadgetFromMap<tvy::CallHistoryRow>(row);
+    }
 
 Q_SIGNALS:
     void reset();

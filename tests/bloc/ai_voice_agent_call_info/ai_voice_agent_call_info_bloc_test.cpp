@@ -289,26 +289,26 @@ TEST(AiVoiceAgentCallInfoCaller, NamesTheCallerLikeTheHistory)
     });
     struct Case {
         const char* name;
-        QVariantMap row;
+        CallHistoryRow row;
         const char* displayName;
         const char* schemeAndTime;
     };
     const Case cases[] = {
-        {"own name", {{"callerNumber", "+380501112233"}, {"clientName", "Ann Lee"}, {"calldate", "2024-03-12 10:05:00"},
-                      {"schemeName", "AI receptionist"}},
+        {"own name", {.callerNumber = "+380501112233", .clientName = "Ann Lee", .calldate = "2024-03-12 10:05:00",
+                      .schemeName = "AI receptionist"},
          "Ann Lee", "AI receptionist · 10:05"},
-        {"stored name", {{"callerNumber", "+380441112233"}, {"clientName", ""}, {"calldate", "2024-03-10 09:00:00"},
-                         {"schemeName", ""}},
+        {"stored name", {.callerNumber = "+380441112233", .clientName = "", .calldate = "2024-03-10 09:00:00",
+                         .schemeName = ""},
          "Marta Levchenko", "2024-03-10 09:00"},
-        {"number only", {{"callerNumber", "+380671234567"}, {"clientName", "+380671234567"}, {"calldate", ""},
-                         {"schemeName", "After-hours agent"}},
+        {"number only", {.callerNumber = "+380671234567", .clientName = "+380671234567", .calldate = "",
+                         .schemeName = "After-hours agent"},
          "", "After-hours agent"},
     };
     for (const Case& c : cases) {
         const QVariantMap caller = screens.caller(c.row);
         EXPECT_EQ(caller["displayName"].toString().toStdString(), c.displayName) << c.name;
         EXPECT_EQ(caller["schemeAndTime"].toString().toStdString(), c.schemeAndTime) << c.name;
-        EXPECT_EQ(caller["number"], c.row["callerNumber"]) << c.name;
+        EXPECT_EQ(caller["number"].toString(), c.row.callerNumber) << c.name;
         EXPECT_FALSE(caller["formattedNumber"].toString().isEmpty()) << c.name;
     }
     setClock(nullptr);

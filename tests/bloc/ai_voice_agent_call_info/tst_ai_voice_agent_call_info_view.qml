@@ -33,7 +33,7 @@ TestCase {
     function open(uniqueId) {
         const row = { uniqueId: uniqueId || "vb-1", callerNumber: "+380501112233", clientName: "Marta Levchenko",
                       calldate: "", schemeName: "AI receptionist" };
-        const page = stack.push(pageC, { screens: desk.screens, row: row }, StackView.Immediate);
+        const page = stack.push(pageC, { screens: desk.screens, row: desk.historyRow(row) }, StackView.Immediate);
         verify(page);
         return page;
     }
@@ -252,7 +252,7 @@ TestCase {
         desk.addClient("Iryna Koval", "+380501112233");
         const row = { uniqueId: "vb-1", callerNumber: "+380501112233", clientName: "", calldate: "",
                       schemeName: "AI receptionist" };
-        const page = loaded(stack.push(pageC, { screens: desk.screens, row: row, crmPanels: desk.crmPanels },
+        const page = loaded(stack.push(pageC, { screens: desk.screens, row: desk.historyRow(row), crmPanels: desk.crmPanels },
                                        StackView.Immediate));
         verify(findChild(page, "aiCallCrmPanel"));
         tryVerify(() => shown(page, "crmText") && findChild(page, "crmText").text.indexOf("Iryna Koval") >= 0, 5000);

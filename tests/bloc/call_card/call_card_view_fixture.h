@@ -5,7 +5,9 @@
 // contact ids the telephony data holds per number.
 
 #include "bloc/call_card/call_card_bloc.h"
+#include "bloc/call_history/call_history_row.h"
 #include "call_card_fakes.h"
+#include "support/gadget_from_map.h"
 
 #include <QObject>
 #include <QStringList>
@@ -43,6 +45,11 @@ public:
     Q_INVOKABLE void failNextSave(const QString& message) { cards_.failNextSave = message.toStdString(); }
     Q_INVOKABLE void failNextLoad() { cards_.failNextLoad = true; }
     Q_INVOKABLE void reset();
+    // The history row's call a card page is opened with.
+    Q_INVOKABLE tvy::CallHistoryRow historyRow(const QVariantMap& row) const
+    {
+        return gadgetFromMap<CallHistoryRow>(row);
+    }
     Q_INVOKABLE QString screenshotPath(const QString& name) const;
 
 Q_SIGNALS:

@@ -32,7 +32,7 @@ TestCase {
     }
     function open(overrides) {
         const r = Object.assign({}, tc.row, overrides || {});
-        const page = stack.push(cardC, { factory: desk.factory, row: r }, StackView.Immediate);
+        const page = stack.push(cardC, { factory: desk.factory, row: desk.historyRow(r) }, StackView.Immediate);
         verify(page);
         tryCompare(page.bloc, "status", CallCardBloc.Loaded);
         return page;
@@ -157,7 +157,7 @@ TestCase {
 
     function test_aFailedLoadOffersReload() {
         desk.failNextLoad();
-        const page = stack.push(cardC, { factory: desk.factory, row: tc.row }, StackView.Immediate);
+        const page = stack.push(cardC, { factory: desk.factory, row: desk.historyRow(tc.row) }, StackView.Immediate);
         tryVerify(() => shown(page, "cardError"));
         mouseClick(findChild(findChild(page, "cardError"), "reloadButton") || findChild(page, "cardError"));
         page.bloc.load();

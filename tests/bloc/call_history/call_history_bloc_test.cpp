@@ -314,6 +314,57 @@ TEST(CallHistoryEntries, HeadersRowKeysAndColours)
     setClock(nullptr);
 }
 
+// The page a row opens (the card, an AI call's page) gets the row's call:
+// none for a day header or a row that is not there, the contact id only when
+// the call has one, the scheme only from the AI voice agent's list.
+TEST(CallHistoryEntries, ARowHandsItsPageTheCall)
+{
+    FakeClock clock;
+    clock.setSystemTime(CrmFixture::localTime(2024, 3, 12, 11, 0, 0));
+    setClock(&clock);
+    const MissedCall missed = MissedCall::fromJson({{"calldate", "2024-03-11 10:00:00"}, {"client", "+380501112233"},
+                                                    {"klvr_contact_id", "0"}, {"uniqueid", "m-1"},
+                                                    {"disposition", "NO ANSWER"}, {"scheme_name", "Main"}});
+    const AiVoiceAgentCall ai = AiVoiceAgentCall::fromBridgeJson({{"calldate", "2024-03-11 10:00:00"},
+                                                                  {"clientNumber", "+380501112233"},
+                                                                  {"uniqueId", "v-1"},
+                                                                  {"schemeName", "AI receptionist"}});
+    struct Case {
+        const char* name;
+        CallsListType type;
+        CallAbstract call;
+        std::optional<std::int64_t> storedContact;
+        QString uniqueId;
+        QVariant contactId;
+        QString schemeName;
+    };
+    const std::vector<Case> cases{
+        {"missed, stored contact", CallsListType::missed, missed, 42, "m-1", qint64(42), ""},
+        {"missed, no contact", CallsListType::missed, missed, std::nullopt, "m-1", QVariant(), ""},
+        {"AI voice agent", CallsListType::aiVoiceAgent, ai, std::nullopt, "v-1", QVariant(), "AI receptionist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CallHistoryEntriesModel model;
+        model.setEntries(buildCallHistoryEntries(c.type, {c.call}, [&](const QString&) {
+            return StoredParty{{}, c.storedContact};
+        }));
+        ASSERT_EQ(model.rowCount(), 2) << "a day header and the call";
+        EXPECT_EQ(model.rowAt(0), CallHistoryRow{}) << "a header stands for no call";
+        EXPECT_EQ(model.rowAt(2), CallHistoryRow{});
+        EXPECT_EQ(model.rowAt(-1), CallHistoryRow{});
+        const CallHistoryRow row = model.rowAt(1);
+        EXPECT_EQ(row.uniqueId, c.uniqueId);
+        EXPECT_EQ(row.callerNumber, "+380501112233");
+        EXPECT_EQ(row.contactId, c.contactId);
+        EXPECT_EQ(row.contactId.isValid(), c.storedContact.has_value()) << "undefined in QML when there is none";
+        EXPECT_EQ(row.schemeName, c.schemeName);
+        EXPECT_EQ(row.calldate, "2024-03-11 10:00:00");
+        EXPECT_FALSE(row.cardDate.isEmpty());
+    }
+    setClock(nullptr);
+}
+
 // A page appended goes on from where the shown rows stopped: the same day
 // adds no header, repeated ids and row numbers go on counting, and only the
 // new calls are looked up in the telephony store.

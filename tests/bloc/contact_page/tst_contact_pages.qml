@@ -300,8 +300,8 @@ TestCase {
 
     // ---- The contact form ----
 
-    function openForm(args) {
-        const page = forms.openForm(args, null, null);
+    // `page` is what the opener answered with.
+    function openedForm(page) {
         verify(page);
         tryVerify(() => page.bloc && page.bloc.status === ContactPageClientActionBloc.Loaded, 5000);
         page.Window.window.update(); waitForRendering(page);
@@ -342,7 +342,7 @@ TestCase {
     }
 
     function test_form_limit_and_errors() {
-        const created = openForm({ "kind": "create", "name": "Caller", "number": "+380671234567" });
+        const created = openedForm(forms.openCreateContactPage("", "Caller", "+380671234567", null));
         const field = findChild(created, "directionField_" + created.bloc.phones[0].id);
         field.input.forceActiveFocus();
         field.input.selectAll();
@@ -354,7 +354,7 @@ TestCase {
 
         stack.pop(null, StackView.Immediate);
         desk.fillPhones();
-        const edited = openForm({ "kind": "edit", "clientId": 17 });
+        const edited = openedForm(forms.openEditContactPage("17", undefined, null));
         compare(edited.bloc.phones.length, 5);
         const notice = findChild(findChild(edited, "addControl_" + ContactPageClientActionBloc.Phone), "limitNotice");
         verify(notice.visible);

@@ -132,6 +132,13 @@ protected:
             (void)bloc->close();
     }
 
+    // The requests as the screens make them.
+    ContactFormRequest editArgs() const { return factory.editRequest(17, {}); }
+    ContactFormRequest addArgs(const QString& number) const { return factory.addRequest(17, number, false); }
+    ContactFormRequest createArgs(const QString& name, const QString& number = {}) const
+    {
+        return factory.createRequest({}, name, number, false, true, false);
+    }
     ContactFormServices services()
     {
         return ContactFormServices{&telephony,
@@ -140,11 +147,11 @@ protected:
                                    },
                                    [this] { calls.push_back("contactBook:load(true,1,empty)"); }};
     }
-    ContactPageClientActionBloc& open(const QVariantMap& args, ContactFormOpener* opener = nullptr)
+    ContactPageClientActionBloc& open(const ContactFormRequest& request, ContactFormOpener* opener = nullptr)
     {
         if (bloc)
             (void)bloc->close();
-        bloc.reset(factory.create(args, opener, nullptr));
+        bloc.reset(factory.create(request, opener, nullptr));
         QObject::connect(bloc.get(), &ContactPageClientActionBloc::presented,
                          [this](ContactPageClientActionBloc::Prompt p, const QString& text, bool pops) {
                              prompts.push_back((p == ContactPageClientActionBloc::Prompt::Close
@@ -187,14 +194,12 @@ protected:
     json stored; // the client as the fake first held it
 };
 
-QVariantMap editArgs() { return {{"kind", "edit"}, {"clientId", 17}}; }
-
 // One table over the three kinds: what the fake receives for each change.
 TEST_F(ContactFormTest, WhatASaveSends)
 {
     struct Case {
         const char* what;
-        QVariantMap args;
+        ContactFormRequest args;
         std::function<void(ContactPageClientActionBloc&)> edit;
         std::string verb;
         std::string path;
@@ -236,12 +241,12 @@ TEST_F(ContactFormTest, WhatASaveSends)
          },
          "PUT", "/contacts/17",
          json{{"fullName", "Marta Levchenko"}, {"contactDirections", json::array()}, {"projectId", 1001}}},
-        {"create", {{"kind", "create"}, {"name", "Caller"}, {"number", "+380671234567"}}, [](auto&) {}, "POST",
+        {"create", createArgs("Caller", "+380671234567"), [](auto&) {}, "POST",
          "/contacts",
          json{{"fullName", "Caller"},
               {"contactDirections", json::array({newOne("+380671234567", "phone")})},
               {"projectId", 1001}}},
-        {"add", {{"kind", "add"}, {"clientId", 17}, {"number", "+380671234567"}}, [](auto&) {}, "PUT",
+        {"add", addArgs("+380671234567"), [](auto&) {}, "PUT",
          "/contacts/17",
          json{{"fullName", "Marta Levchenko"},
               {"contactDirections",
@@ -274,11 +279,11 @@ TEST_F(ContactFormTest, AfterASaveTheOpenerIsToldByItsKind)
     };
     struct Case {
         Kind kind;
-        QVariantMap args;
+        ContactFormRequest args;
         std::vector<std::string> calls;
         std::vector<std::string> refreshed;
     } cases[] = {
-        {Kind::Engine, {{"kind", "add"}, {"clientId", 17}, {"number", "+38 067 123 45 67"}},
+        {Kind::Engine, addArgs("+38 067 123 45 67"),
          {"name:+380671234567|Marta Levchenko"}, {}},
         {Kind::CallHistory, editArgs(), {"name:|Marta Levchenko", "contactBook:load(true,1,empty)"},
          {"CallHistoryRefreshWithContactBookEvent"}},
@@ -287,12 +292,12 @@ TEST_F(ContactFormTest, AfterASaveTheOpenerIsToldByItsKind)
         {Kind::ContactBook, editArgs(), {"name:|Marta Levchenko"}, {"ContactBookLoadEvent"}},
         // A client made from a call's card or screen names that call: the
         // number the opener linked, cleaned.
-        {Kind::CallHistory, {{"kind", "create"}, {"name", "Oksana Hrytsenko"}, {"number", "+38 (093) 999-00-11"}},
+        {Kind::CallHistory, createArgs("Oksana Hrytsenko", "+38 (093) 999-00-11"),
          {"name:+380939990011|Oksana Hrytsenko", "contactBook:load(true,1,empty)"},
          {"CallHistoryRefreshWithContactBookEvent"}},
-        {Kind::Engine, {{"kind", "create"}, {"name", "Ivan Shevchuk"}, {"number", "+380501234000"}},
+        {Kind::Engine, createArgs("Ivan Shevchuk", "+380501234000"),
          {"name:+380501234000|Ivan Shevchuk"}, {}},
-        {Kind::MessengerChat, {{"kind", "create"}, {"name", "No Number"}}, {"name:|No Number"},
+        {Kind::MessengerChat, createArgs("No Number"), {"name:|No Number"},
          {"MessengerDialogLoadEvent(true, true)"}},
     };
     for (auto& c : cases) {
@@ -320,6 +325,61 @@ TEST_F(ContactFormTest, AfterASaveTheOpenerIsToldByItsKind)
     EXPECT_EQ(first.clientId, "GA1.1");
     // The engine's call created as a client carries the new client's name.
     EXPECT_EQ(telephony.getTelephonyData(QStringLiteral("+380501234000")).name, "Ivan Shevchuk");
+}
+
+// The screens hand the form what they hold: ids as text (none when it is no
+// number), a number that may be missing. Each request comes out as the form's
+// arguments of its kind.
+TEST_F(ContactFormTest, ARequestTakesWhatTheScreensHold)
+{
+    using Id = std::optional<std::int64_t>;
+    using Text = std::optional<std::string>;
+    struct Case {
+        const char* what;
+        ContactFormRequest request;
+        ContactFormKind kind;
+        Id clientId;
+        Text number;          // the number the opener links
+        Text phone;           // the template's or the added phone
+        Text googleClientId;  // create only
+        bool closesSheetBelow;
+        bool disabledSave;
+        bool crm;
+    };
+    const Case cases[] = {
+        {"edit by a text id, no number", factory.editRequest(QStringLiteral("17"), QVariant::fromValue(nullptr)),
+         ContactFormKind::edit, 17, {}, {}, {}, true, false, false},
+        {"edit without an id, with a number", factory.editRequest(QString(), QStringLiteral("+380671234567")),
+         ContactFormKind::edit, {}, "+380671234567", {}, {}, true, false, false},
+        {"edit by an id that is no number", factory.editRequest(QStringLiteral("c-9"), QVariant()),
+         ContactFormKind::edit, {}, {}, {}, {}, true, false, false},
+        {"edit with an empty number", factory.editRequest(17, QString("")), ContactFormKind::edit, 17, "", {}, {},
+         true, false, false},
+        {"create from a visitor's call", factory.createRequest("GA1.1", "Ann", "+380501112233", true, false, false),
+         ContactFormKind::create, {}, "+380501112233", "+380501112233", "GA1.1", false, false, true},
+        {"a new client from nothing", factory.createRequest({}, {}, {}, false, true, true), ContactFormKind::create,
+         {}, {}, "", {}, true, true, false},
+        {"add a phone", factory.addRequest(QStringLiteral("17"), "+380671234567", true), ContactFormKind::add, 17, {},
+         "+380671234567", {}, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.request.creates(), c.kind == ContactFormKind::create) << "the form's title";
+        const ContactPageClientActionArgs args = factory.argsFrom(c.request, nullptr);
+        EXPECT_EQ(args.kind, c.kind);
+        EXPECT_EQ(args.clientId, c.clientId);
+        EXPECT_EQ(args.number, c.number);
+        EXPECT_EQ(args.closesSheetBelow, c.closesSheetBelow);
+        EXPECT_EQ(args.isDisabledSaveBtn, c.disabledSave);
+        EXPECT_EQ(args.crmIntegrationExists, c.crm);
+        const std::vector<ClientContact>* phones = args.client ? &args.client->contactDirections.phones : nullptr;
+        Text phone = args.contact ? Text(args.contact->value)
+                     : phones && !phones->empty() ? Text(phones->front().value)
+                                                  : Text();
+        EXPECT_EQ(phone, c.phone);
+        EXPECT_EQ(args.client ? args.client->googleClientId : Text(), c.googleClientId);
+        EXPECT_EQ(args.client ? args.client->fullName : std::string(), c.kind == ContactFormKind::create ? c.request.name.toStdString() : "");
+    }
 }
 
 TEST(ContactForm, PopsTheSheetBelow)
@@ -358,7 +418,7 @@ TEST_F(ContactFormTest, FivePhonesAtMost)
         record["contactDirections"].push_back(
             storedDirection(1700 + i, "phone", "+38044111223" + std::to_string(i)));
     // The add kind shows the five and warns; the number is not among them.
-    auto& b = open({{"kind", "add"}, {"clientId", 17}, {"number", "+380671234567"}});
+    auto& b = open(addArgs("+380671234567"));
     ASSERT_EQ(b.status(), Status::Loaded);
     EXPECT_EQ(b.phones().size(), 5);
     EXPECT_EQ(prompts, std::vector<std::string>{"alert:You can add up to 5 numbers to the contact"});
@@ -395,7 +455,7 @@ TEST_F(ContactFormTest, AFailedLoadOffersReload)
 // the template again and fetches nothing.
 TEST_F(ContactFormTest, AReloadKeepsWhatTheAgentAdded)
 {
-    auto& b = open({{"kind", "add"}, {"clientId", 17}, {"number", "+380671234567"}});
+    auto& b = open(addArgs("+380671234567"));
     const auto added = b.addDirection(Type::Messenger);
     b.setFieldText(added, "https://t.me/marta");
     b.setFullName("Marta L.");
@@ -408,7 +468,7 @@ TEST_F(ContactFormTest, AReloadKeepsWhatTheAgentAdded)
     EXPECT_EQ(b.fieldText(added), "https://t.me/marta");
     EXPECT_EQ(b.fullName(), "Marta L.");
 
-    auto& created = open({{"kind", "create"}, {"name", "Caller"}, {"number", "+380671234567"}});
+    auto& created = open(createArgs("Caller", "+380671234567"));
     const int getsBefore = gets();
     created.reload();
     spinUntil([&] { return created.status() == Status::Loading; }, std::chrono::milliseconds(200));

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.AiVoiceAgentCallInfo
+import Telvoy.CallHistory
 import Telvoy.Ui
 import Telvoy.VistrelInfoCrm
 
@@ -15,8 +16,8 @@ SimplePage {
     objectName: "AiVoiceAgentCallInfoView"
     readonly property string routeName: "AiVoiceAgentCallInfoView"
     required property AiVoiceAgentCallInfoScreens screens
-    // The history row: uniqueId, callerNumber, clientName, calldate, schemeName.
-    required property var row
+    // The call of the history row that opened the page.
+    required property callHistoryRow row
     // The CRM panels' factory; without one the caller row stands alone.
     property VistrelInfoCRMBlocFactory crmPanels: null
     readonly property AiVoiceAgentCallInfoBloc bloc: screens.create(row.uniqueId, page)

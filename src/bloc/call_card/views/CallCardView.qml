@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Telvoy.CallCard
+import Telvoy.CallHistory
 import Telvoy.Ui
 
 // The card of one past call: who the other party was, when and which way,
@@ -16,9 +17,8 @@ SimplePage {
     objectName: "CallCardView"
     readonly property string routeName: "CallCardView"
     required property CallCardFactory factory
-    // The history row: uniqueId, callerNumber, clientId, clientName,
-    // contactId, name, number, cardDate, cardIcon.
-    required property var row
+    // The call of the history row that opened the card.
+    required property callHistoryRow row
     readonly property CallCardBloc bloc: factory.createForCard(row.uniqueId, row.contactId, page)
 
     signal vistrelInfo(string clientId, string number)

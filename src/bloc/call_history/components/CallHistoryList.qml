@@ -20,8 +20,8 @@ ListView {
     property string expandedKey: ""
 
     signal call(string number, string clientId)
-    signal details(var row)
-    signal info(var row)
+    signal details(callHistoryRow row)
+    signal info(callHistoryRow row)
     signal createContact(string clientId, string name, string number)
     signal addToExisting(string number)
     signal message(string clientId, string number)
@@ -142,13 +142,8 @@ ListView {
         required property string cardDate
         required property string cardIcon
         required property string calldate
-        // What the row's actions hand on, made when one asks.
-        function row() {
-            return { uniqueId: uniqueId, callerNumber: callerNumber, clientId: clientId,
-                     clientName: clientName, contactId: contactId, status: status,
-                     name: name, number: number, cardDate: cardDate, cardIcon: cardIcon,
-                     calldate: calldate, schemeName: list.aiVoiceAgent ? detail : "" };
-        }
+        // The call the row's pages are about, made when one asks.
+        function row() { return list.entries.rowAt(entry.index) }
         // The tooltip under `p` (in the row's coordinates): its item and text.
         function tipAt(p) {
             var q = entry.mapToItem(typeIconItem, p.x, p.y);

@@ -17,9 +17,9 @@ Item {
     property CallHistoryBloc bloc: null
 
     // A row's "Details": {uniqueId, callerNumber, clientId, clientName, contactId, status}.
-    signal details(var row)
+    signal details(callHistoryRow row)
     // An AI voice agent row's "Info", the same fields.
-    signal aiCallInfo(var row)
+    signal aiCallInfo(callHistoryRow row)
     signal createContact(string clientId, string name, string number)
     signal addToExisting(string number)
     signal message(string clientId, string number)

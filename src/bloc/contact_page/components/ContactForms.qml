@@ -37,45 +37,36 @@ QtObject {
     function ready() { return forms.navigator !== null && forms.pages !== null }
     function crmIntegration() { return forms.contactBook !== null && forms.contactBook.crmIntegrationExists }
 
-    function openForm(args, callerBloc, onClosed) {
-        if (!forms.ready())
-            return null;
+    function openForm(request, callerBloc, onClosed) {
         return forms.navigator.push(forms.formPage, {
             "factory": forms.pages.forms,
-            "args": args,
+            "args": request,
             "callerBloc": callerBloc || null,
             "onClosed": onClosed || null
         });
     }
     function openCreateContactPage(clientId, name, number, callerBloc, closesSheetBelow, onClosed) {
-        return forms.openForm({
-            "kind": "create",
-            "googleClientId": clientId || "",
-            "name": name || "",
-            "number": number || "",
-            "crmIntegrationExists": forms.crmIntegration(),
-            "closesSheetBelow": closesSheetBelow === undefined ? true : closesSheetBelow
-        }, callerBloc, onClosed);
+        if (!forms.ready())
+            return null;
+        return forms.openForm(forms.pages.forms.createRequest(clientId || "", name || "", number || "",
+                                                              forms.crmIntegration(),
+                                                              closesSheetBelow === undefined ? true : closesSheetBelow,
+                                                              false),
+                              callerBloc, onClosed);
     }
     // The form for a client made from nothing: one empty phone, the save
     // button off until the form holds something to save.
     function openNewClientPage(callerBloc, onClosed) {
-        return forms.openForm({
-            "kind": "create",
-            "name": "",
-            "number": "",
-            "crmIntegrationExists": forms.crmIntegration(),
-            "isDisabledSaveBtn": true,
-            "closesSheetBelow": true
-        }, callerBloc, onClosed);
+        if (!forms.ready())
+            return null;
+        return forms.openForm(forms.pages.forms.createRequest("", "", "", forms.crmIntegration(), true, true),
+                              callerBloc, onClosed);
     }
     function openEditContactPage(clientId, number, callerBloc, onClosed) {
-        return forms.openForm({
-            "kind": "edit",
-            "clientId": clientId,
-            "number": number === undefined ? null : number,
-            "crmIntegrationExists": false
-        }, callerBloc, onClosed);
+        if (!forms.ready())
+            return null;
+        return forms.openForm(forms.pages.forms.editRequest(clientId, number === undefined ? null : number),
+                              callerBloc, onClosed);
     }
     function openAddToExistingContact(number, callerBloc, onClosed) {
         if (!forms.ready() || forms.contactBook === null || forms.contactBookCalls === null)
@@ -126,13 +117,10 @@ QtObject {
     }
     // The form that adds the number to a client chosen in a picker.
     function openAddToClientPage(clientId, number, callerBloc, onClosed) {
-        return forms.openForm({
-            "kind": "add",
-            "clientId": clientId,
-            "number": number,
-            "crmIntegrationExists": forms.crmIntegration(),
-            "isDisabledSaveBtn": false
-        }, callerBloc, onClosed);
+        if (!forms.ready())
+            return null;
+        return forms.openForm(forms.pages.forms.addRequest(clientId, number || "", forms.crmIntegration()),
+                              callerBloc, onClosed);
     }
     // Closes the picker without a result (a page under it went away).
     function closePickers() {

@@ -12,7 +12,8 @@ SimplePage {
     id: page
     objectName: "ContactPageClientActionView"
     required property ContactPageClientActionFactory factory
-    required property var args
+    // What the opener asked the form for (made by the factory).
+    required property contactFormRequest args
     property ContactFormOpener callerBloc: null
     property var onClosed: null
     // See DirectionField.focusedOnce.
@@ -21,7 +22,7 @@ SimplePage {
     property ContactPageClientActionBloc bloc: null
     property bool finished: false
 
-    title: args.kind === "create" ? QT_TRANSLATE_NOOP("SimplePage", "Create new contact") : QT_TRANSLATE_NOOP("SimplePage", "Edit contact")
+    title: args.creates ? QT_TRANSLATE_NOOP("SimplePage", "Create new contact") : QT_TRANSLATE_NOOP("SimplePage", "Edit contact")
 
     Component.onCompleted: page.bloc = page.factory.create(page.args, page.callerBloc, page)
     StackView.onRemoved: page.finish(null, false)
