@@ -40,7 +40,7 @@ struct MessengerDialogLoadedState : AbstractState {
     ChatUser manager;
     // What the chat view shows; lists are published whole and never changed,
     // so two lists are the same only when they are the same list.
-    ChatItems chatMessages = std::make_shared<const std::vector<ChatMessage>>();
+    ChatItems chatMessages = std::make_shared<const std::vector<ChatItem>>();
     bool isUsingTemplates = false;
     // The project's answer templates, and whether they are being loaded.
     bool isLoadingTemplates = false;
