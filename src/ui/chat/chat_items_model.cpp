@@ -226,10 +226,19 @@ bool ChatItemsModel::prependOnly(const std::vector<ChatItem>& items)
 
 void ChatItemsModel::setItems(const std::vector<ChatMessage>& items)
 {
+    // A row's own object stands for an item equal to it, so what did not
+    // change is taken as it is and only what did is copied.
+    std::unordered_map<QString, const ChatItem*> shownByKey;
+    shownByKey.reserve(rows_.size());
+    for (const ChatItem& row : rows_)
+        shownByKey.emplace(row->key, &row);
     std::vector<ChatItem> shared;
     shared.reserve(items.size());
-    for (const ChatMessage& item : items)
-        shared.push_back(std::make_shared<const ChatMessage>(item));
+    for (const ChatMessage& item : items) {
+        const auto shown = shownByKey.find(item.key);
+        shared.push_back(shown != shownByKey.end() && **shown->second == item ? *shown->second
+                                                                               : std::make_shared<const ChatMessage>(item));
+    }
     setItems(shared);
 }
 

@@ -57,8 +57,8 @@ public:
     // very object it shows is taken as unchanged without comparing it, so a
     // published list that only adds new items on top costs one insert.
     void setItems(const std::vector<ChatItem>& items);
-    // The same for items that were never published (each is new to the rows,
-    // so each is compared with the row of its key).
+    // The same for items that were never published: each is compared with
+    // the row of its key, and the rows keep their objects where equal.
     void setItems(const std::vector<ChatMessage>& items);
     // The item of a row; none out of range.
     const ChatMessage* item(int row) const;

@@ -43,14 +43,17 @@ TEST(ChatItemsModelTest, MergesListsWithRowEditsOnly)
     model.setItems(list);
     EXPECT_EQ(keys(model), (QStringList{"c", "b", "a"}));
 
-    // A new message at the head and an older page at the end: two inserts.
+    // A new message at the head and an older page at the end: two inserts;
+    // the rows that did not change keep their items.
     inserts.clear();
+    const ChatMessage* shownC = model.item(0);
     list.insert(list.begin(), msg("d", false, "2026-12-16 10:03"));
     list.push_back(msg("z", false, "2026-12-14 09:00"));
     list.push_back(msg("y", false, "2026-12-14 08:00"));
     model.setItems(list);
     EXPECT_EQ(keys(model), (QStringList{"d", "c", "b", "a", "z", "y"}));
     EXPECT_EQ(inserts.size(), 2);
+    EXPECT_EQ(model.item(1), shownC);
 
     // A changed item is a data change of its row; a gone one is removed; a
     // moved one moves.
