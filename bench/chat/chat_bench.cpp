@@ -100,10 +100,11 @@ void spinFor(QQuickWindow& w, const std::function<bool()>& done, int limitMs = 3
 }
 
 // Shows `qml` (a ListView named "list" inside), measures, and calls `live`
-// to add one message; `shown` tells when the new row's text is on screen.
+// to add one message; `rows` counts the rows made for the new message's text
+// (the plain model, a copy of the chat's, holds one already).
 // Without `live`, only the first frame is measured.
 Figures measure(QQmlEngine& engine, const QByteArray& qml, QObject* model, const std::function<void()>& live,
-                const std::function<bool(QQuickItem*)>& shown)
+                const std::function<int(QQuickItem*)>& rows)
 {
     Figures f;
     QQuickWindow window;
@@ -155,13 +156,18 @@ Figures measure(QQmlEngine& engine, const QByteArray& qml, QObject* model, const
     QMetaObject::invokeMethod(list, "positionViewAtBeginning");
     const int settled = frames;
     spinFor(window, [&] { return frames > settled + 2; });
-    QElapsedTimer t;
-    t.start();
+    // A list makes the new row in the polish that starts a frame: the first
+    // frame after which the row is there is the frame that shows it.
+    const int before = rows(list);
+    const qint64 from = clock.nsecsElapsed();
     live();
-    spinFor(window, [&] { return shown(list); });
-    const int drawn = frames;
-    spinFor(window, [&] { return frames > drawn; });
-    f.liveMs = t.nsecsElapsed() / 1e6;
+    for (int guard = 0; guard < 1000; ++guard) {
+        const int drawn = frames;
+        spinFor(window, [&] { return frames > drawn; });
+        if (rows(list) > before)
+            break;
+    }
+    f.liveMs = double(stamps.back() - from) / 1e6;
     return f;
 }
 
@@ -192,12 +198,12 @@ std::pair<double, double> range(const std::vector<Round>& rounds, F&& f)
     return {lo, hi};
 }
 
-bool hasRowText(QQuickItem* list, const QString& text, const char* role)
+int rowsWithText(QQuickItem* list, const QString& text, const char* role)
 {
+    int count = 0;
     for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems())
-        if (row->property(role).toString() == text)
-            return true;
-    return false;
+        count += row->property(role).toString() == text;
+    return count;
 }
 
 Round runRound(QQmlEngine& engine, int count)
@@ -240,7 +246,7 @@ Round runRound(QQmlEngine& engine, int count)
                                "ChatView { anchors.fill: parent; model: rows; Component.onCompleted: list.objectName = 'list' } }";
     const Figures chat = measure(
         engine, chatQml, &model, [&] { events.onData(frameText, true); },
-        [&](QQuickItem* list) { return hasRowText(list, liveText, "text"); });
+        [&](QQuickItem* list) { return rowsWithText(list, liveText, "text"); });
     // The chat opened again: its types, the controls' style and the fonts are
     // loaded by now, as they are in the program once any screen has shown.
     const Figures again = measure(engine, chatQml, &model, {}, {});
@@ -281,7 +287,7 @@ Round runRound(QQmlEngine& engine, int count)
         "  Text { id: stamp; anchors.right: parent.right; anchors.rightMargin: 16; y: body.y + body.height + 2;"
         " text: row.time; font.pixelSize: 10; color: row.isOwn ? Theme.onPrimary : Theme.textSecondary } } } } }",
         plainModel.get(), [&] { events.onData(frameText, true); },
-        [&](QQuickItem* list) { return hasRowText(list, liveText, "text"); });
+        [&](QQuickItem* list) { return rowsWithText(list, liveText, "text"); });
 
     // The bare list: the same texts as plain Text rows.
     QStringList texts;
@@ -302,7 +308,7 @@ Round runRound(QQmlEngine& engine, int count)
         "delegate: Text { required property string display; property string text: display; width: ListView.view.width;"
         " wrapMode: Text.Wrap; padding: 8 } } }",
         &bareModel, [&] { events.onData(frameText, true); },
-        [&](QQuickItem* list) { return hasRowText(list, liveText, "display"); });
+        [&](QQuickItem* list) { return rowsWithText(list, liveText, "display"); });
 
     stop();
     return {chat, again, plain, bare};

@@ -74,12 +74,12 @@ Task<void> ChatAttachments::cancel(MessengerDialogMedia media)
     cancelling_.erase(media.id);
 }
 
-ChatAttachments::Tap ChatAttachments::tap(const std::vector<ChatMessage>& items, int row, int index)
+ChatAttachments::Tap ChatAttachments::tap(const ChatMessage* item, int index)
 {
     Tap out;
-    if (row < 0 || std::size_t(row) >= items.size() || !items[std::size_t(row)].medias)
+    if (!item || !item->medias)
         return out;
-    const auto& medias = *items[std::size_t(row)].medias;
+    const auto& medias = *item->medias;
     if (index < 0 || std::size_t(index) >= medias.size())
         return out;
     const ChatMedia& tile = medias[std::size_t(index)];

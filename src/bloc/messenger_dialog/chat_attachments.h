@@ -56,7 +56,7 @@ public:
     // Failures are logged.
     Task<void> cancel(MessengerDialogMedia media);
 
-    // What a tap on media tile `index` of item `row` means.
+    // What a tap on media tile `index` of `item` (none: the row is gone) means.
     struct Tap {
         enum class Kind { Nothing, Download, CancelDownload, Open };
         Kind kind = Kind::Nothing;
@@ -64,7 +64,7 @@ public:
         QString path;               // to open: the local file and its name
         QString name;
     };
-    static Tap tap(const std::vector<ChatMessage>& items, int row, int index);
+    static Tap tap(const ChatMessage* item, int index);
 
 private:
     ChatChannelFiles channelFiles_;

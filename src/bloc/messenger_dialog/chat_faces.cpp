@@ -216,7 +216,7 @@ QVariantMap ChatAttachmentsFace::tapMedia(int row, int index)
 {
     if (!chat())
         return {};
-    const ChatAttachments::Tap tap = ChatAttachments::tap(chat()->items()->items(), row, index);
+    const ChatAttachments::Tap tap = ChatAttachments::tap(chat()->items()->item(row), index);
     switch (tap.kind) {
     case ChatAttachments::Tap::Kind::CancelDownload:
         cancelDownload(tap.media);

@@ -50,12 +50,12 @@ bool ChatFeed::show(const ChatItems& items)
     return true;
 }
 
-std::size_t ChatFeed::running(const std::vector<ChatMessage>& items)
+std::size_t ChatFeed::running(const std::vector<ChatItem>& items)
 {
     std::size_t count = 0;
-    for (const ChatMessage& item : items)
-        if (item.medias)
-            count += std::count_if(item.medias->begin(), item.medias->end(),
+    for (const ChatItem& item : items)
+        if (item->medias)
+            count += std::count_if(item->medias->begin(), item->medias->end(),
                                    [](const ChatMedia& m) { return m.isRunning; });
     return count;
 }

@@ -41,7 +41,7 @@ public:
     // Hands `items` to the model unless they are the shown list.
     bool show(const ChatItems& items);
     // How many files of the items are still on their way.
-    static std::size_t running(const std::vector<ChatMessage>& items);
+    static std::size_t running(const std::vector<ChatItem>& items);
 
     void close();
 

@@ -130,7 +130,7 @@ ChatListService::ChatListService(ChatUser client, std::string dialogId, ChatUser
                                  ChatMessageSender& sender, PublicLinkCheck::Resolver resolver)
     : client_(std::move(client)), dialogId_(std::move(dialogId)), manager_(std::move(manager)), media_(media),
       sender_(sender), links_([this] { rebuildAll(); }, std::move(resolver)),
-      items_(std::make_shared<const std::vector<ChatMessage>>())
+      items_(std::make_shared<const std::vector<ChatItem>>())
 {
     mediaSubscription_ = media_.dialogMediaStream(dialogId_, [this](const MediaStateMap& states) {
         if (disposed_)
@@ -157,11 +157,18 @@ std::function<void()> ChatListService::listen(std::function<void(const ChatItems
     };
 }
 
-void ChatListService::publish(std::vector<ChatMessage> items)
+void ChatListService::publishOnTop(std::vector<ChatItem> fresh)
+{
+    fresh.reserve(fresh.size() + items_->size());
+    fresh.insert(fresh.end(), items_->begin(), items_->end());
+    publish(std::move(fresh));
+}
+
+void ChatListService::publish(std::vector<ChatItem> items)
 {
     if (disposed_)
         return;
-    items_ = std::make_shared<const std::vector<ChatMessage>>(std::move(items));
+    items_ = std::make_shared<const std::vector<ChatItem>>(std::move(items));
     hasItems_ = true;
     const ChatItems snapshot = items_;
     std::vector<int> ids;
@@ -279,16 +286,16 @@ ChatMessage ChatListService::build(const MessengerDialogChatMessage& message, bo
     return item;
 }
 
-ChatMessage ChatListService::itemOf(const MessengerDialogChatMessage& message)
+ChatItem ChatListService::itemOf(const MessengerDialogChatMessage& message)
 {
     const bool gif = !message.dialogEvent && isGif(message);
     std::vector<MediaState> states = statesOf(message);
     const bool statesMatter = !states_.empty() || gif;
     auto it = built_.find(message.id);
     if (it != built_.end() && it->second.message == message && it->second.gif == gif &&
-        it->second.states == states && (statesMatter || !it->second.item.medias))
+        it->second.states == states && (statesMatter || !it->second.item->medias))
         return it->second.item;
-    ChatMessage item = build(message, gif);
+    auto item = std::make_shared<const ChatMessage>(build(message, gif));
     built_[message.id] = Built{message, std::move(states), gif, item};
     return item;
 }
@@ -298,7 +305,7 @@ void ChatListService::rebuildAll()
     if (disposed_)
         return;
     log.d("ChatListService", "_getChatMessagesList");
-    std::vector<ChatMessage> items;
+    std::vector<ChatItem> items;
     items.reserve(messages_.size());
     std::unordered_map<std::string, Built> keep;
     for (const MessengerDialogChatMessage& m : messages_) {
@@ -327,7 +334,7 @@ void ChatListService::addHistoryChatMessages(std::vector<MessengerDialogChatMess
 {
     log.d("ChatListService", "addHistoryChatMessages");
     log.d("ChatListService", "_getChatMessagesList");
-    std::vector<ChatMessage> items = *items_;
+    std::vector<ChatItem> items = *items_;
     for (const MessengerDialogChatMessage& m : messages) {
         messages_.push_back(m);
         items.push_back(itemOf(m));
@@ -341,11 +348,7 @@ void ChatListService::onRecieveNewMessage(MessengerDialogChatMessage message)
     log.d("ChatListService", "onRecieveNewMessage");
     log.d("ChatListService", "_getChatMessagesList");
     messages_.push_front(message);
-    std::vector<ChatMessage> items;
-    items.reserve(items_->size() + 1);
-    items.push_back(itemOf(message));
-    items.insert(items.end(), items_->begin(), items_->end());
-    publish(std::move(items));
+    publishOnTop({itemOf(message)});
     if (message.media && !message.media->empty())
         media_.requestMediaFiles(dialogId_, {std::move(message)});
 }
@@ -361,11 +364,7 @@ Task<bool> ChatListService::onSendTextMessage(std::vector<MessengerDialogChatMes
     item.text = q(text);
     if (!messages_.empty())
         item.key = q(messages_.front().id);
-    std::vector<ChatMessage> items;
-    items.reserve(items_->size() + 1);
-    items.push_back(std::move(item));
-    items.insert(items.end(), items_->begin(), items_->end());
-    publish(std::move(items));
+    publishOnTop({std::make_shared<const ChatMessage>(std::move(item))});
     return sender_.sendMessage(dialogId_, std::move(text), std::move(dialogSessionId));
 }
 
@@ -397,9 +396,10 @@ Task<void> ChatListService::onSendMediaMessages(std::vector<PickedFile> files, s
             item.key = q(messages_[row].id);
         item.medias = std::vector<ChatMedia>{std::move(media)};
     }
-    std::vector<ChatMessage> items = std::move(fresh);
-    items.insert(items.end(), items_->begin(), items_->end());
-    publish(std::move(items));
+    std::vector<ChatItem> items;
+    for (ChatMessage& item : fresh)
+        items.push_back(std::make_shared<const ChatMessage>(std::move(item)));
+    publishOnTop(std::move(items));
     co_await media_.uploadMediaFiles(dialogId_, std::move(uploads));
 }
 

@@ -85,8 +85,6 @@ private:
     MessengerAPIRepository& messenger_;
 };
 
-using ChatItems = std::shared_ptr<const std::vector<ChatMessage>>;
-
 class ChatListService {
 public:
     ChatListService(ChatUser client, std::string dialogId, ChatUser manager, ChatMediaSource& media,
@@ -122,17 +120,19 @@ private:
         MessengerDialogChatMessage message;
         std::vector<MediaState> states;
         bool gif = false;
-        ChatMessage item;
+        ChatItem item;
     };
 
-    ChatMessage itemOf(const MessengerDialogChatMessage& message);
+    ChatItem itemOf(const MessengerDialogChatMessage& message);
     ChatMessage build(const MessengerDialogChatMessage& message, bool gif) const;
     std::optional<std::vector<ChatMedia>> mediaOf(const MessengerDialogChatMessage& message, bool gif) const;
     std::vector<MediaState> statesOf(const MessengerDialogChatMessage& message) const;
     bool isGif(const MessengerDialogChatMessage& message);
     void rebuildAll();
     void setMessages(std::vector<MessengerDialogChatMessage> messages);
-    void publish(std::vector<ChatMessage> items);
+    void publish(std::vector<ChatItem> items);
+    // The shown items with `fresh` on top (the items themselves are shared).
+    void publishOnTop(std::vector<ChatItem> fresh);
 
     ChatUser client_;
     std::string dialogId_;

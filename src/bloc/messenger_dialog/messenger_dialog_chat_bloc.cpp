@@ -407,10 +407,10 @@ Task<void> MessengerDialogChatBloc::onNewMessage(const MessengerDialogNewMessage
     // Sent or uploaded from this chat, or an event it has: shown already.
     if (echoes_.isEcho(message, loaded()->dialog.messages) || co_await echoes_.isUploadedHere(message))
         co_return;
+    // The next state is a copy already: the message goes into it in place
+    // rather than through two more copies of the whole history.
     if (!emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
-            std::vector<MessengerDialogChatMessage> messages = l.dialog.messages;
-            messages.insert(messages.begin(), message);
-            l.dialog = l.dialog.copyWith({.messages = std::move(messages)});
+            l.dialog.messages.insert(l.dialog.messages.begin(), message);
         }))
         co_return;
     if (feed_.service())

@@ -35,16 +35,18 @@ struct MessengerDialogErrorState : AbstractState {
     bool operator==(const MessengerDialogErrorState&) const = default;
 };
 
+// Compared field by field in this order, the cheap ones first: a new item
+// list or a flag tells two states apart before the whole history is compared.
 struct MessengerDialogLoadedState : AbstractState {
-    MessengerDialogChat dialog;
-    ChatUser manager;
     // What the chat view shows; lists are published whole and never changed,
     // so two lists are the same only when they are the same list.
-    ChatItems chatMessages = std::make_shared<const std::vector<ChatMessage>>();
+    ChatItems chatMessages = std::make_shared<const std::vector<ChatItem>>();
     bool isUsingTemplates = false;
     // The project's answer templates, and whether they are being loaded.
     bool isLoadingTemplates = false;
+    ChatUser manager;
     DialogTemplateResponse templates;
+    MessengerDialogChat dialog;
     bool operator==(const MessengerDialogLoadedState&) const = default;
 };
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -55,5 +56,13 @@ struct ChatMessage {
     bool isDialogEvent() const { return customProperties.value(QStringLiteral("isDialogEvent")).toBool(); }
     bool isAutoclosed() const { return customProperties.value(QStringLiteral("isAutoclosed")).toBool(); }
 };
+
+// An item as it is published: never changed once made, so an item that is
+// the very object a row shows is that row's item as it stands, and a new
+// list passes on the items it keeps without copying them.
+using ChatItem = std::shared_ptr<const ChatMessage>;
+// A published list of items, newest first; never changed once published,
+// so two lists are the same only when they are the same list.
+using ChatItems = std::shared_ptr<const std::vector<ChatItem>>;
 
 } // namespace tvy

@@ -9,6 +9,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace tvy {
 
@@ -57,7 +58,7 @@ QVariant ChatItemsModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= int(rows_.size()))
         return {};
     const int row = index.row();
-    const ChatMessage& item = rows_[std::size_t(row)];
+    const ChatMessage& item = *rows_[std::size_t(row)];
     switch (role) {
     case KindRole:
         return QVariant::fromValue(item.isDialogEvent() ? Kind::DialogEvent
@@ -100,8 +101,8 @@ QString ChatItemsModel::separatorText(const QDateTime& time, const QDateTime& no
 
 QString ChatItemsModel::separatorOf(int row) const
 {
-    const ChatMessage& item = rows_[std::size_t(row)];
-    const bool first = row + 1 >= int(rows_.size()) || rows_[std::size_t(row) + 1].createdAt.date() != item.createdAt.date();
+    const ChatMessage& item = *rows_[std::size_t(row)];
+    const bool first = row + 1 >= int(rows_.size()) || rows_[std::size_t(row) + 1]->createdAt.date() != item.createdAt.date();
     if (!first && !item.isAutoclosed())
         return {};
     return separatorText(item.createdAt, DateTimeHelper::now());
@@ -111,7 +112,7 @@ int ChatItemsModel::gapOf(int row) const
 {
     if (row + 1 >= int(rows_.size()) || !separatorOf(row).isEmpty())
         return 0;
-    return rows_[std::size_t(row) + 1].author.id == rows_[std::size_t(row)].author.id ? 2 : 15;
+    return rows_[std::size_t(row) + 1]->author.id == rows_[std::size_t(row)]->author.id ? 2 : 15;
 }
 
 QVariantList ChatItemsModel::mediasOf(const ChatMessage& item) const
@@ -143,10 +144,15 @@ QVariantMap ChatItemsModel::mediaProperties(int row, int media) const
 {
     if (row < 0 || row >= int(rows_.size()))
         return {};
-    const auto& medias = rows_[std::size_t(row)].medias;
+    const auto& medias = rows_[std::size_t(row)]->medias;
     if (!medias || media < 0 || media >= int(medias->size()))
         return {};
     return (*medias)[std::size_t(media)].customProperties;
+}
+
+const ChatMessage* ChatItemsModel::item(int row) const
+{
+    return row >= 0 && row < int(rows_.size()) ? rows_[std::size_t(row)].get() : nullptr;
 }
 
 bool ChatItemsModel::openLink(const QString& url) const
@@ -191,23 +197,24 @@ void ChatItemsModel::touch(int row)
         Q_EMIT dataChanged(index(row), index(row), {SeparatorRole, GapRole});
 }
 
-bool ChatItemsModel::prependOnly(const std::vector<ChatMessage>& items)
+bool ChatItemsModel::prependOnly(const std::vector<ChatItem>& items)
 {
-    // New messages on top of the rows as they are: the common case of a
-    // live message, taken as one insert without keying the whole chat.
+    // New items on top of the rows as they are (the rows' own items, by
+    // identity): the common case of a live message, taken as one insert
+    // without comparing or keying the whole chat.
     constexpr std::size_t kMostNew = 8;
     if (items.size() <= rows_.size() || items.size() - rows_.size() > kMostNew)
         return false;
     const std::size_t added = items.size() - rows_.size();
     for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (!(rows_[i] == items[added + i]))
+        if (rows_[i] != items[added + i])
             return false;
     for (std::size_t i = 0; i < added; ++i) {
         for (std::size_t j = 0; j < i; ++j)
-            if (items[j].key == items[i].key)
+            if (items[j]->key == items[i]->key)
                 return false;
-        for (const ChatMessage& row : rows_)
-            if (row.key == items[i].key)
+        for (const ChatItem& row : rows_)
+            if (row->key == items[i]->key)
                 return false;
     }
     beginInsertRows({}, 0, int(added) - 1);
@@ -219,18 +226,36 @@ bool ChatItemsModel::prependOnly(const std::vector<ChatMessage>& items)
 
 void ChatItemsModel::setItems(const std::vector<ChatMessage>& items)
 {
+    // A row's own object stands for an item equal to it, so what did not
+    // change is taken as it is and only what did is copied.
+    std::unordered_map<QString, const ChatItem*> shownByKey;
+    shownByKey.reserve(rows_.size());
+    for (const ChatItem& row : rows_)
+        shownByKey.emplace(row->key, &row);
+    std::vector<ChatItem> shared;
+    shared.reserve(items.size());
+    for (const ChatMessage& item : items) {
+        const auto shown = shownByKey.find(item.key);
+        shared.push_back(shown != shownByKey.end() && **shown->second == item ? *shown->second
+                                                                               : std::make_shared<const ChatMessage>(item));
+    }
+    setItems(shared);
+}
+
+void ChatItemsModel::setItems(const std::vector<ChatItem>& items)
+{
     if (prependOnly(items))
         return;
     std::unordered_map<QString, std::size_t> wanted;
     wanted.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
-        wanted.emplace(items[i].key, i);
+        wanted.emplace(items[i]->key, i);
     // The rows follow a list by its keys: a list that names one key twice
     // (the service sent a message again) is taken whole, and so is the next
     // one after it.
     std::unordered_set<QString> shown;
-    for (const ChatMessage& row : rows_)
-        shown.insert(row.key);
+    for (const ChatItem& row : rows_)
+        shown.insert(row->key);
     if (wanted.size() < items.size() || shown.size() < rows_.size()) {
         beginResetModel();
         rows_ = items;
@@ -239,11 +264,11 @@ void ChatItemsModel::setItems(const std::vector<ChatMessage>& items)
     }
     // Rows whose key is gone leave first (from the bottom up).
     for (int row = int(rows_.size()) - 1; row >= 0; --row) {
-        auto w = wanted.find(rows_[std::size_t(row)].key);
+        auto w = wanted.find(rows_[std::size_t(row)]->key);
         if (w != wanted.end())
             continue;
         int first = row;
-        while (first > 0 && !wanted.count(rows_[std::size_t(first) - 1].key))
+        while (first > 0 && !wanted.count(rows_[std::size_t(first) - 1]->key))
             --first;
         beginRemoveRows({}, first, row);
         rows_.erase(rows_.begin() + first, rows_.begin() + row + 1);
@@ -257,27 +282,29 @@ void ChatItemsModel::setItems(const std::vector<ChatMessage>& items)
     auto reindex = [&] {
         present.clear();
         for (std::size_t r = 0; r < rows_.size(); ++r)
-            present.emplace(rows_[r].key, int(r));
+            present.emplace(rows_[r]->key, int(r));
     };
     reindex();
     std::size_t i = 0;
     while (i < items.size()) {
-        if (i < rows_.size() && rows_[i].key == items[i].key) {
-            if (!(rows_[i] == items[i])) {
-                const bool dayOrAuthor = rows_[i].createdAt.date() != items[i].createdAt.date() ||
-                                         rows_[i].author.id != items[i].author.id;
-                rows_[i] = items[i];
-                Q_EMIT dataChanged(index(int(i)), index(int(i)));
-                if (dayOrAuthor)
-                    touch(int(i) - 1);
+        if (i < rows_.size() && rows_[i]->key == items[i]->key) {
+            if (rows_[i] != items[i]) {
+                const ChatItem was = std::exchange(rows_[i], items[i]);
+                if (!(*was == *items[i])) {
+                    const bool dayOrAuthor = was->createdAt.date() != items[i]->createdAt.date() ||
+                                             was->author.id != items[i]->author.id;
+                    Q_EMIT dataChanged(index(int(i)), index(int(i)));
+                    if (dayOrAuthor)
+                        touch(int(i) - 1);
+                }
             }
             ++i;
             continue;
         }
-        auto p = present.find(items[i].key);
+        auto p = present.find(items[i]->key);
         if (p == present.end()) {
             std::size_t end = i;
-            while (end < items.size() && !present.count(items[end].key))
+            while (end < items.size() && !present.count(items[end]->key))
                 ++end;
             beginInsertRows({}, int(i), int(end) - 1);
             rows_.insert(rows_.begin() + std::ptrdiff_t(i), items.begin() + std::ptrdiff_t(i),
@@ -291,7 +318,7 @@ void ChatItemsModel::setItems(const std::vector<ChatMessage>& items)
         }
         const int from = p->second;
         beginMoveRows({}, from, from, {}, int(i));
-        ChatMessage moved = std::move(rows_[std::size_t(from)]);
+        ChatItem moved = std::move(rows_[std::size_t(from)]);
         rows_.erase(rows_.begin() + from);
         rows_.insert(rows_.begin() + std::ptrdiff_t(i), std::move(moved));
         endMoveRows();

@@ -53,9 +53,15 @@ public:
     QString userId() const { return userId_; }
     void setUserId(const QString& id);
 
-    // Merges `items` (newest first) into the rows.
+    // Merges `items` (newest first) into the rows. A row whose item is the
+    // very object it shows is taken as unchanged without comparing it, so a
+    // published list that only adds new items on top costs one insert.
+    void setItems(const std::vector<ChatItem>& items);
+    // The same for items that were never published: each is compared with
+    // the row of its key, and the rows keep their objects where equal.
     void setItems(const std::vector<ChatMessage>& items);
-    const std::vector<ChatMessage>& items() const { return rows_; }
+    // The item of a row; none out of range.
+    const ChatMessage* item(int row) const;
     // The custom properties of a row's media tile (empty when out of range).
     Q_INVOKABLE QVariantMap mediaProperties(int row, int media) const;
     // Opens a link of a message with the system handler (allowed schemes
@@ -79,9 +85,9 @@ private:
     QString separatorOf(int row) const;
     int gapOf(int row) const;
     void touch(int row);
-    bool prependOnly(const std::vector<ChatMessage>& items);
+    bool prependOnly(const std::vector<ChatItem>& items);
 
-    std::vector<ChatMessage> rows_;
+    std::vector<ChatItem> rows_;
     QString userId_;
 };
 

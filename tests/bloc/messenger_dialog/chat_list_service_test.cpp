@@ -31,7 +31,7 @@ protected:
         s->listen([this](const ChatItems& items) { last = items; ++published; });
         return s;
     }
-    const ChatMessage& item(std::size_t i) const { return last->at(i); }
+    const ChatMessage& item(std::size_t i) const { return *last->at(i); }
 
     FakeClock clock;
     FakeChatMedia media;
@@ -169,21 +169,30 @@ TEST_F(ChatListServiceTest, ReplaysTheLatestListAndRebuildsOnlyWhatChanged)
     auto stop = service->listen([&](const ChatItems& items) { replayed = items; });
     EXPECT_EQ(replayed, last); // at once, the same list
 
+    // An item that did not change is the very object published before (the
+    // view takes it as unchanged without comparing it).
+    const ChatItems first = last;
     MediaStateMap states;
     states.put("x", FakeChatMedia::state("x", "file", TaskStatus::running, std::nullopt, 0.1));
     media.push(states);
     EXPECT_EQ(service->builds(), 51u); // only the message with the changed media
+    for (std::size_t i = 0; i < last->size(); ++i)
+        EXPECT_EQ(last->at(i) == first->at(i), i != 10) << i;
     states.put("x", FakeChatMedia::state("x", "file", TaskStatus::running, std::nullopt, 0.2));
     media.push(states);
     EXPECT_EQ(service->builds(), 52u);
     EXPECT_EQ(item(10).medias->at(0).progress, 0.2);
     EXPECT_EQ(replayed, last);
 
-    // A new message and an older page are built alone.
+    // A new message and an older page are built alone; the shown items are
+    // passed on as they are.
+    const ChatItems shown = last;
     service->onRecieveNewMessage(chatText("new", "hello"));
     service->addHistoryChatMessages({chatText("old-1", "a"), chatText("old-2", "b")});
     EXPECT_EQ(service->builds(), 55u);
     EXPECT_EQ(last->size(), 53u);
+    for (std::size_t i = 0; i < shown->size(); ++i)
+        EXPECT_EQ(last->at(i + 1), shown->at(i)) << i;
     EXPECT_EQ(item(0).text, "hello");
     EXPECT_EQ(item(52).text, "b");
 

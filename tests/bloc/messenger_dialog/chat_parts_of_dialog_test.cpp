@@ -103,14 +103,14 @@ TEST_F(ChatAttachmentsTest, ATapOnATileDownloadsStopsOpensOrDoesNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto tap = ChatAttachments::tap(c.items, c.row, 0);
+        const auto tap = ChatAttachments::tap(std::size_t(c.row) < c.items.size() ? &c.items[std::size_t(c.row)] : nullptr, 0);
         EXPECT_EQ(tap.kind, c.kind);
         if (c.kind == Kind::Download || c.kind == Kind::CancelDownload)
             EXPECT_EQ(tap.media.id, "m-1");
         if (c.kind == Kind::Open)
             EXPECT_EQ(tap.name, "report.pdf");
     }
-    EXPECT_EQ(ChatAttachments::tap(tile([](ChatMedia&) {}), 0, 5).kind, Kind::Nothing);
+    EXPECT_EQ(ChatAttachments::tap(&tile([](ChatMedia&) {})[0], 5).kind, Kind::Nothing);
 }
 
 TEST(ChatAttachmentsFiles, OnlyExistingLocalFilesAreTaken)
@@ -432,7 +432,7 @@ TEST(ChatFeedTest, TheServiceIsMadeOnceFollowedOnceAndTheViewTakesOnlyANewList)
     EXPECT_TRUE(fresh.show(heard.back()));
     EXPECT_EQ(fresh.model()->rowCount(), 1);
     EXPECT_FALSE(fresh.show(heard.back())) << "the shown list again";
-    EXPECT_TRUE(fresh.show(std::make_shared<const std::vector<ChatMessage>>()));
+    EXPECT_TRUE(fresh.show(std::make_shared<const std::vector<ChatItem>>()));
     EXPECT_EQ(fresh.model()->rowCount(), 0);
 
     // Closed, the feed hears no more lists.
@@ -455,7 +455,8 @@ TEST(ChatFeedTest, CountsTheFilesStillOnTheirWay)
     ChatMessage done;
     done.medias = std::vector<ChatMedia>(1);
     EXPECT_EQ(ChatFeed::running({}), 0u);
-    EXPECT_EQ(ChatFeed::running({plain, files, done, files}), 4u);
+    const auto item = [](const ChatMessage& m) { return std::make_shared<const ChatMessage>(m); };
+    EXPECT_EQ(ChatFeed::running({item(plain), item(files), item(done), item(files)}), 4u);
 }
 
 } // namespace

@@ -135,12 +135,12 @@ int MediaFixture::rowOf(const QString& fileName) const
 {
     if (!world_ || !world_->bloc)
         return -1;
-    const auto& rows = world_->bloc->items()->items();
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        if (rows[r].medias)
-            for (const ChatMedia& m : *rows[r].medias)
+    const ChatItemsModel& rows = *world_->bloc->items();
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (const ChatMessage* row = rows.item(r); row->medias)
+            for (const ChatMedia& m : *row->medias)
                 if (m.fileName == fileName)
-                    return int(r);
+                    return r;
     return -1;
 }
 

@@ -43,14 +43,17 @@ TEST(ChatItemsModelTest, MergesListsWithRowEditsOnly)
     model.setItems(list);
     EXPECT_EQ(keys(model), (QStringList{"c", "b", "a"}));
 
-    // A new message at the head and an older page at the end: two inserts.
+    // A new message at the head and an older page at the end: two inserts;
+    // the rows that did not change keep their items.
     inserts.clear();
+    const ChatMessage* shownC = model.item(0);
     list.insert(list.begin(), msg("d", false, "2026-12-16 10:03"));
     list.push_back(msg("z", false, "2026-12-14 09:00"));
     list.push_back(msg("y", false, "2026-12-14 08:00"));
     model.setItems(list);
     EXPECT_EQ(keys(model), (QStringList{"d", "c", "b", "a", "z", "y"}));
     EXPECT_EQ(inserts.size(), 2);
+    EXPECT_EQ(model.item(1), shownC);
 
     // A changed item is a data change of its row; a gone one is removed; a
     // moved one moves.
@@ -62,32 +65,38 @@ TEST(ChatItemsModelTest, MergesListsWithRowEditsOnly)
     EXPECT_EQ(keys(model), (QStringList{"d", "c", "a", "y", "z"}));
     EXPECT_EQ(model.data(model.index(1), ChatItemsModel::TextRole).toString(), "edited");
     EXPECT_FALSE(changes.isEmpty());
-    model.setItems({});
+    model.setItems(std::vector<ChatMessage>{});
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(resets.size(), 0);
 }
 
-// New messages on top of the shown rows (a live message) are one insert at
-// the head, the shown rows left as they are; with an edit below or a key
-// that is already shown, the list is merged as any other.
+// New items on top of the shown rows (a live message) are one insert at the
+// head, the shown rows left as they are. A published list passes on the
+// items it keeps (the same objects); the same messages as new objects, an
+// edit below or a key that is already shown are merged as any other list,
+// and afterwards the rows hold the list's own objects.
 TEST(ChatItemsModelTest, MessagesOnTopAreOneInsertAtTheHead)
 {
-    const auto a = msg("a", true, "2026-12-16 10:00");
-    const auto b = msg("b", false, "2026-12-16 10:01");
-    const auto c = msg("c", false, "2026-12-16 10:02");
-    const auto d = msg("d", false, "2026-12-16 10:03");
-    const auto e = msg("e", true, "2026-12-16 10:04");
-    auto editedB = b;
-    editedB.text = "edited";
+    const auto item = [](const ChatMessage& m) { return std::make_shared<const ChatMessage>(m); };
+    const ChatItem a = item(msg("a", true, "2026-12-16 10:00"));
+    const ChatItem b = item(msg("b", false, "2026-12-16 10:01"));
+    const ChatItem c = item(msg("c", false, "2026-12-16 10:02"));
+    const ChatItem d = item(msg("d", false, "2026-12-16 10:03"));
+    const ChatItem e = item(msg("e", true, "2026-12-16 10:04"));
+    auto edited = *b;
+    edited.text = "edited";
+    const ChatItem editedB = item(edited);
     const struct {
         const char* name;
-        std::vector<ChatMessage> items;
+        std::vector<ChatItem> items;
         QStringList keys;
         int inserts, insertedFirst, insertedLast, resets;
         bool olderRowsChanged;
     } cases[] = {
         {"one live message", {d, c, b, a}, {"d", "c", "b", "a"}, 1, 0, 0, 0, false},
         {"two at once", {e, d, c, b, a}, {"e", "d", "c", "b", "a"}, 1, 0, 1, 0, false},
+        {"the same messages as new objects", {d, item(*c), item(*b), item(*a)}, {"d", "c", "b", "a"}, 1, 0, 0, 0,
+         false},
         {"a new message and an edit below", {d, c, editedB, a}, {"d", "c", "b", "a"}, 1, 0, 0, 0, true},
         {"a shown key again on top", {a, c, b, a}, {"a", "c", "b", "a"}, 0, -1, -1, 1, true},
     };
@@ -96,7 +105,7 @@ TEST(ChatItemsModelTest, MessagesOnTopAreOneInsertAtTheHead)
         ChatItemsModel model;
         model.setUserId("agent");
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-        model.setItems({c, b, a});
+        model.setItems(std::vector<ChatItem>{c, b, a});
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
@@ -118,7 +127,10 @@ TEST(ChatItemsModelTest, MessagesOnTopAreOneInsertAtTheHead)
         }
         EXPECT_EQ(olderChanged || resets.size() > 0, t.olderRowsChanged);
         EXPECT_EQ(model.data(model.index(model.rowCount() - 2), ChatItemsModel::TextRole).toString(),
-                  t.items[t.items.size() - 2].text);
+                  t.items[t.items.size() - 2]->text);
+        for (int r = 0; r < model.rowCount(); ++r)
+            EXPECT_EQ(model.item(r), t.items[std::size_t(r)].get()) << r;
+        EXPECT_EQ(model.item(model.rowCount()), nullptr);
     }
 }
 
