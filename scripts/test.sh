@@ -49,9 +49,14 @@ start_sanitizer_build() {
   mkdir -p build
   setsid chrt --idle 0 cmake --build --preset asan -j "$(nproc)" --target sanitize_tests >"$sanitizer_log" 2>&1 &
   sanitizer_build=$!
+  # The real-time media suites stop it while they run
+  # (tests/peers/voip/run_voip_peers.sh).
+  export TELVOY_BESIDE_BUILD=$sanitizer_build
 }
 finish_sanitizer_build() {
   local rc=0
+  # Going on, should a suite that stopped it have ended without a word.
+  kill -CONT -- "-$sanitizer_build" 2>/dev/null || true
   wait "$sanitizer_build" || rc=$?
   sanitizer_build=
   if [ $rc -eq 0 ]; then tail -n 2 "$sanitizer_log"; else tail -n 200 "$sanitizer_log"; fi
@@ -62,6 +67,7 @@ finish_sanitizer_build() {
 stop_sanitizer_build() {
   [ -n "$sanitizer_build" ] || return 0
   kill -- "-$sanitizer_build" 2>/dev/null || true
+  kill -CONT -- "-$sanitizer_build" 2>/dev/null || true
   wait "$sanitizer_build" 2>/dev/null || true
 }
 summary() {

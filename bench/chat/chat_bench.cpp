@@ -325,18 +325,36 @@ void showTheListsControls(QQmlEngine& engine)
     screen.settle(3);
 }
 
+// The main page makes the chat's types ready in the background once it has
+// settled after sign-in (ChatWarmUp): by the first opening they are loaded,
+// as they are here before the first round.
+void warmTheChat(QQmlEngine& engine)
+{
+    auto root = bench::create(engine, QUrl("qrc:/bench/WarmUp.qml"),
+                              "import QtQuick\nimport Telvoy.Ui\nItem { ChatWarmUp { objectName: 'warm'; active: true } }",
+                              {});
+    bench::Screen screen(root.get());
+    screen.show();
+    QObject* warm = root->findChild<QObject*>("warm");
+    QElapsedTimer t;
+    t.start();
+    while (warm && !warm->property("ready").toBool() && t.elapsed() < 30000)
+        screen.settle(1);
+}
+
 int run(int count, int roundCount)
 {
     QQmlEngine engine;
     ui::installUi(engine);
     showTheListsControls(engine);
+    warmTheChat(engine);
     std::vector<Round> rounds;
     for (int i = 0; i < roundCount; ++i) {
         rounds.push_back(runRound(engine, count));
         std::fprintf(stderr, "round %d done\n", i + 1);
     }
-    std::printf("%d messages, %zu rounds (the dialog list's controls shown first; round 1 opens the chat first in"
-                " the engine: its own types are loaded then)\n",
+    std::printf("%d messages, %zu rounds (the dialog list's controls shown and the chat's types made ready first, as"
+                " the main page does; round 1 opens the chat first in the engine)\n",
                 count, rounds.size());
     std::vector<bench::ScrollRound> drives;
     for (std::size_t i = 0; i < rounds.size(); ++i) {

@@ -42,7 +42,7 @@ namespace tvy::ui {
     X(phoneButtonCircle, 0xFFFFFFFF, 0xFF1E1E1E) \
     X(hangUpIcon, 0xFFB3261E, 0xFFFF8A80) \
     X(tabLabel, 0xDD000000, 0xFFE1E1E1) \
-    X(callConnecting, 0xFF1F66CC, 0xFF3D72B8) \
+    X(callConnecting, 0xFF1F66CC, 0xFF1F66CC) \
     X(callInProgress, 0xFF3C7C3E, 0xFF3C7C3E) \
     X(callEnded, 0xFF2E7D32, 0xFF376D38) \
     X(avatarBackground, 0xFFCBDAFF, 0xFF4F6292) \

@@ -293,7 +293,10 @@ public:
     QColor callDeclinedCard() const { return QColor::fromRgba(0xE6EB5757); }
     QColor callCardShade() const { return QColor::fromRgba(0x26000000); }
     QColor callHeaderStrip() const { return QColor::fromRgba(0x2E000000); }
-    QColor debugPanel() const { return QColor::fromRgba(0xBF000000); }
+    // The panel of the call screen's audio figures: opaque, so that its
+    // words read the same over every call colour and theme (the accent at
+    // 6.6:1, the labels at 8:1).
+    QColor debugPanel() const { return QColor::fromRgba(0xFF121212); }
     QColor debugAccent() const { return QColor::fromRgba(0xFFFF6B35); }
     // The strip that tells the program runs with debug aids: the accent's
     // family, deep enough for its white words.

@@ -901,6 +901,14 @@ std::optional<double> Program::valueOf(const QString& objectName)
     return value;
 }
 
+QString Program::stillMoving()
+{
+    const auto answer = askProbe("settled");
+    if (!answer || !answer->startsWith("settled "))
+        return "no answer from the probe";
+    return *answer == "settled true" ? QString() : QString::fromUtf8(answer->mid(14));
+}
+
 bool Program::plant(const QString& objectName)
 {
     const auto answer = askProbe(objectName.isEmpty() ? QByteArray("plant") : "plant " + objectName.toUtf8());

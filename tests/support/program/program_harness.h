@@ -356,6 +356,12 @@ public:
     // Every text, icon and picture the program's shown windows draw now,
     // in sight (rows scrolled out of a list left out).
     std::vector<DrawnWindow> screen();
+    // What still moves in the program's shown windows: a page sliding or
+    // fading in, a popup opening or closing, a list moving, a transition or
+    // an animation that ends; "" once nothing does and a frame of that has
+    // been drawn (a window still at the first ask is drawn once more, so
+    // the next ask answers). Ask again until it is "".
+    QString stillMoving();
     // Lays an opaque rectangle, "probePlant", over the shown item of that
     // name; an empty name takes it away. Whether it did: a change the probe
     // makes for a test to show that screen() finds an item under another.

@@ -387,6 +387,25 @@ TestCase {
         Theme.animationDuration = duration
     }
 
+    Component { id: warmC; ChatWarmUp {} }
+
+    // The warm-up makes a chat view once it is active, and drops it: it
+    // leaves no view (nor its rows) behind, and an inactive one makes none.
+    function test_warmUpMakesAViewOnceAndDropsIt() {
+        const idle = createTemporaryObject(warmC, tc)
+        wait(0)
+        verify(!idle.ready)
+        compare(findChild(idle, "chatList"), null)
+
+        const warm = createTemporaryObject(warmC, tc, { active: true })
+        tryVerify(() => warm.ready)
+        tryCompare(warm.children[0], "status", Loader.Null)
+        compare(findChild(warm, "chatList"), null)
+        warm.active = false
+        warm.active = true
+        compare(findChild(warm, "chatList"), null, "made once only")
+    }
+
     function test_screenshots() {
         const pic = fx.picture(320, 220)
         fx.setItems([

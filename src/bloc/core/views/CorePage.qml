@@ -434,6 +434,19 @@ Page {
         items: page.tabs
     }
 
+    // A chat is opened from the Messengers tab: once the page has settled
+    // after sign-in, the chat's types are made ready in the background, so
+    // that the first chat opens as fast as the next ones.
+    Timer {
+        id: settled
+        interval: 1000
+        running: true
+    }
+    ChatWarmUp {
+        objectName: "chatWarmUp"
+        active: !settled.running
+    }
+
     CoreDrawer {
         id: drawer
         parent: page

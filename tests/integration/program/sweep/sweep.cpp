@@ -130,9 +130,12 @@ protected:
         }, 10s);
     }
 
-    // What the screen draws once it keeps still: two looks in a row alike
-    // (a page slid in, a list loaded, a popup opened).
-    std::vector<DrawnWindow> settledScreen()
+    // What the screen draws once it keeps still: nothing moves in it (a
+    // page slid or faded in, a popup opened, a transition or an animation
+    // ended) and a frame of that is on the screen, and two looks in a row
+    // alike (a list loaded). Empty, with what still moves in `moving`, when
+    // it does not keep still.
+    std::vector<DrawnWindow> settledScreen(QString* moving)
     {
         const auto summary = [](const std::vector<DrawnWindow>& windows) {
             QStringList parts;
@@ -143,14 +146,19 @@ protected:
                                  i.color.name(QColor::HexArgb);
             return parts.join('|');
         };
-        std::vector<DrawnWindow> last = telvoy().screen();
-        spinUntil([&] {
+        std::vector<DrawnWindow> last;
+        const bool still = spinUntil([&] {
+            *moving = telvoy().stillMoving();
+            if (!moving->isEmpty())
+                return false;
             std::vector<DrawnWindow> now = telvoy().screen();
-            const bool still = !now.empty() && summary(now) == summary(last);
+            const bool alike = !now.empty() && !last.empty() && summary(now) == summary(last);
             last = std::move(now);
-            return still;
-        }, 8s);
-        return last;
+            return alike;
+        }, 10s);
+        if (!still && moving->isEmpty())
+            *moving = "what it shows keeps changing";
+        return still ? last : std::vector<DrawnWindow>{};
     }
 
     // What is wrong with one item of a window whose pixels are `pixels`.
@@ -222,10 +230,14 @@ protected:
     void look(const QString& screen)
     {
         ++screens_;
+        QString moving;
         if (reading_ == Reading::Words) {
-            const auto windows = settledScreen();
-            ASSERT_FALSE(windows.empty()) << "no window shows for " << screen.toStdString();
+            const auto windows = settledScreen(&moving);
             const QString where = QString("%1/%2").arg(lang_, screen);
+            if (windows.empty()) {
+                faults_ << QString("%1: does not keep still (%2)").arg(where, moving);
+                return;
+            }
             for (const DrawnWindow& shown : windows)
                 for (const DrawnItem& item : shown.items)
                     for (const QString& fault : faultsOf(item, QImage(), shown.rect.size()))
@@ -242,9 +254,12 @@ protected:
             sizes.push_back(kSizes[wide ? 0 : 1]);
         for (const QSize size : sizes) {
             ASSERT_TRUE(resizeTo(size)) << "the window did not take " << size.width() << "x" << size.height();
-            const auto windows = settledScreen();
-            ASSERT_FALSE(windows.empty());
+            const auto windows = settledScreen(&moving);
             const QString where = QString("%1/%2/%3-%4x%5").arg(lang_, theme_, screen).arg(size.width()).arg(size.height());
+            if (windows.empty()) {
+                faults_ << QString("%1: does not keep still (%2)").arg(where, moving);
+                continue;
+            }
             const QString file = QStringLiteral(TELVOY_BINARY_DIR "/sweep/") + where + ".png";
             QDir().mkpath(QFileInfo(file).path());
             for (std::size_t w = 0; w < windows.size(); ++w) {

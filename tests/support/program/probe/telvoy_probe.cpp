@@ -57,16 +57,26 @@
 //                           settings' picker does, but in any page (the
 //                           call screen, the sign-in page, which have no
 //                           picker); "words" alone takes it away
+//   "settled"            -> "settled true" once every shown window keeps
+//                           still and shows it: no page sliding or fading in
+//                           a stack (each stack's page at full opacity), no
+//                           popup opening or closing, no list moving, no
+//                           transition and no animation that ends running
+//                           (one that loops for ever, a ringing pulse, is
+//                           the look itself), and a frame drawn since; else
+//                           "settled false <what still moves>"
 //   "pointer"            -> "pointer <x> <y>": where the program last saw
 //                           the mouse pointer over one of its windows, or
 //                           "pointer none"
 // An objectName may be a path, "callRow_index-0/rowName": the item of the
 // last name within the items of the names before it.
+#include <QAtomicInt>
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QGenericPlugin>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QGuiApplication>
@@ -600,6 +610,96 @@ QByteArray screenOf()
     return "screen " + QJsonDocument(windows).toJson(QJsonDocument::Compact);
 }
 
+// What still moves in a window's objects (items, and what they declare:
+// animations, transitions, popups), "" when nothing does. A stack's page
+// is in place once no transition runs and it shows at full opacity.
+QByteArray stillMoving(QObject* object, QSet<QObject*>& seen)
+{
+    if (seen.contains(object))
+        return {};
+    seen.insert(object);
+    const auto named = [object](const char* what) {
+        return QByteArray(what) + ": " +
+               (object->objectName().isEmpty() ? QByteArray(object->metaObject()->className())
+                                               : object->objectName().toUtf8());
+    };
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (item && !item->isVisible())
+        return {};
+    if (item && item->inherits("QQuickStackView")) {
+        if (item->property("busy").toBool())
+            return named("a page slides in");
+        auto* page = item->property("currentItem").value<QQuickItem*>();
+        if (page && page->opacity() < 1.0)
+            return named("a page fades in") + " (" + QByteArray::number(page->opacity(), 'f', 2) + ")";
+    }
+    if (item && item->inherits("QQuickFlickable") && item->property("moving").toBool())
+        return named("a list moves");
+    if (object->inherits("QQuickPopup") && object->property("visible").toBool() != object->property("opened").toBool())
+        return named("a popup opens or closes");
+    if (object->inherits("QQuickTransition") && object->property("running").toBool())
+        return named("a transition runs");
+    // Animation.Infinite is -1.
+    if (object->inherits("QQuickAbstractAnimation") && object->property("running").toBool() &&
+        !object->property("paused").toBool() && object->property("loops").toInt() >= 0)
+        return named("an animation runs");
+    QList<QObject*> next = object->children();
+    if (item)
+        for (QQuickItem* child : item->childItems())
+            next << child;
+    for (QObject* child : next)
+        if (QByteArray why = stillMoving(child, seen); !why.isEmpty())
+            return why;
+    return {};
+}
+
+// Frames each window has shown, counted as the render loop swaps them.
+struct Frames {
+    QPointer<QQuickWindow> window;
+    QAtomicInt swapped;
+    // The count when the window was first seen still, -1 while it moves.
+    int stillAt = -1;
+};
+QHash<QQuickWindow*, std::shared_ptr<Frames>> g_frames;
+
+// Whether every shown window keeps still and shows it: a frame has been
+// swapped since it was first seen still (what is on the screen is drawn
+// from the state read, not from one a step before it). A window still on
+// the first ask is drawn once more for it.
+QByteArray settledOf()
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (!quick || !quick->isVisible())
+            continue;
+        std::shared_ptr<Frames>& frames = g_frames[quick];
+        if (!frames || frames->window != quick) {
+            frames = std::make_shared<Frames>();
+            frames->window = quick;
+            QObject::connect(quick, &QQuickWindow::frameSwapped, quick,
+                             [counted = frames] { counted->swapped.fetchAndAddRelaxed(1); }, Qt::DirectConnection);
+        }
+        QSet<QObject*> seen;
+        QByteArray why = stillMoving(quick->contentItem(), seen);
+        if (why.isEmpty())
+            why = stillMoving(quick, seen);
+        if (!why.isEmpty()) {
+            frames->stillAt = -1;
+            return "settled false " + why;
+        }
+        if (frames->stillAt < 0) {
+            frames->stillAt = frames->swapped.loadRelaxed();
+            quick->update();
+        }
+        if (frames->swapped.loadRelaxed() == frames->stillAt)
+            return "settled false no frame drawn since it keeps still";
+    }
+    // The next ask waits for a frame of its own.
+    for (const std::shared_ptr<Frames>& frames : std::as_const(g_frames))
+        frames->stillAt = -1;
+    return "settled true";
+}
+
 // Where in the item a tap lands on it (or on what holds it): its middle,
 // else the first of the middles of its ninths that nothing else covers (a
 // row half under a bar). Empty when something covers all of them; `cover`
@@ -800,6 +900,8 @@ public:
                             answer = plant(QString::fromUtf8(line.mid(6)));
                         else if (line == "words" || line.startsWith("words "))
                             answer = words(QString::fromUtf8(line.mid(6)));
+                        else if (line == "settled")
+                            answer = settledOf();
                         else if (line == "pointer")
                             answer = pointer_.answer();
                         socket->write(answer + '\n');
