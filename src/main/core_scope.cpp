@@ -84,6 +84,7 @@
 #include "repositories/power_dialer/power_dialer_repository.h"
 #include "repositories/repository_scope.h"
 #include "repositories/settings/settings_repository.h"
+#include "repositories/turn/turn_credentials_dispatcher.h"
 #include "repositories/sip/sip_ua_repository.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "repositories/user/user_repository.h"
@@ -102,9 +103,9 @@ struct CoreScope::Parts {
           settings(r.get<SettingsRepository>()),
           notifications(makeFreedesktopNotificationBackend(), [] { appWindowManager().show(); }),
           notifier(notifications), notificationUpdater(notifications), listenInLinks(appDeepLinking()),
-          sipCalls(sipUa), callerLookup(vistrelInfo), host(&r.get<CallHistoryRepository>()), turnBackend(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
+          sipCalls(sipUa), callerLookup(vistrelInfo), host(&r.get<CallHistoryRepository>()), users(r.get<UserRepository>()), authentication(r.get<AuthenticationRepository>()),
           remoteSettings(r.get<AuthenticationRepository>(),
-                         [this] { return getTurnCredentialsDispatcher(turnBackend).refreshNowIfNeeded(true); })
+                         [this] { return turnCredentials().refreshNowIfNeeded(true); })
     {
         // The pads' number and the power dialer come before the engine,
         // which reads the dialer; they reach the engine once it is made.
@@ -142,7 +143,6 @@ struct CoreScope::Parts {
             .settings = r.get<SettingsRepository>(),
             .users = r.get<UserRepository>(),
             .authentication = r.get<AuthenticationRepository>(),
-            .turnBackend = turnBackend,
             .mobileCallScreen = appMobileCallScreen(),
             .reconnectVoIP = [this] {
                 if (voip && !voip->isClosed())
@@ -305,7 +305,7 @@ struct CoreScope::Parts {
                 // The TURN credentials stay fresh while the main window is
                 // open; stopped at close: a refresh under way must not store
                 // into a scope that is gone.
-                auto& dispatcher = getTurnCredentialsDispatcher(turnBackend);
+                auto& dispatcher = turnCredentials();
                 dispatcher.start();
                 Task<void> refresh;
                 withStopToken(turnStop.get_token(), [&] { refresh = dispatcher.refreshNowIfNeeded(); });
@@ -554,7 +554,7 @@ struct CoreScope::Parts {
     TelephonyDataStoreRepository& telephony;
     SipUaGateway gateway;
     SignInVoIPAccount account;
-    RepositoryVoIPSettings settings;
+    SettingsRepository& settings;
     DesktopNotificationsManager notifications;
     DesktopCallNotifier notifier;
     DesktopCallNotificationUpdater notificationUpdater;
@@ -562,7 +562,10 @@ struct CoreScope::Parts {
     SipUaCalls sipCalls;
     VistrelInfoCallerLookup callerLookup;
     WindowVoIPHost host;
-    RepositoryTurnBackend turnBackend;
+    UserRepository& users;
+    AuthenticationRepository& authentication;
+    // The process-wide TURN refresher, over this sign-in's repositories.
+    TurnCredentialsDispatcher& turnCredentials() { return getTurnCredentialsDispatcher(users, authentication); }
     AuthenticationRemoteSettings remoteSettings;
     WebRTCVoIPAudioMonitor audioMonitor;
     std::stop_source turnStop;
@@ -630,7 +633,7 @@ CoreScope::~CoreScope()
         parts_->engineCalls.attach(nullptr);
         parts_->gateway.dispose();
         parts_->turnStop.request_stop();
-        getTurnCredentialsDispatcher(parts_->turnBackend).dispose();
+        parts_->turnCredentials().dispose();
     }
 }
 
@@ -710,7 +713,7 @@ Task<void> CoreScope::close()
     parts_->vistrelInfo.clearCallerDataCache();
     // The refresher belongs to the signed-in agent: the next one starts anew.
     parts_->turnStop.request_stop();
-    getTurnCredentialsDispatcher(parts_->turnBackend).dispose();
+    parts_->turnCredentials().dispose();
 }
 
 } // namespace tvy

@@ -24,7 +24,7 @@
 #include "models/messenger/messenger_json.h"
 #include "models/settings/json_fields.h"
 #include "models/vistrel_info/client_on_site.h"
-#include "services/turn/turn_credentials_dispatcher.h"
+#include "repositories/turn/turn_credentials_dispatcher.h"
 
 #include <gtest/gtest.h>
 

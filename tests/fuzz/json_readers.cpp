@@ -22,7 +22,7 @@
 #include "models/settings/settings.h"
 #include "models/vistrel_info/client_on_site.h"
 #include "models/vistrel_info/vistrel_info.h"
-#include "services/turn/turn_credentials_dispatcher.h"
+#include "repositories/turn/turn_credentials_dispatcher.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "repositories/auth/authentication_repository.h"
 #include "repositories/settings/settings_repository.h"
 #include "repositories/user/user_repository.h"
-#include "services/turn/turn_credentials_dispatcher.h"
+#include "repositories/turn/turn_credentials_dispatcher.h"
 
 #include <QVariantMap>
 
@@ -183,7 +183,7 @@ Task<void> VoIPSettingsBloc::refreshTurnCredentials()
     try {
         // The one refresher of the process: (re)started, then asked for
         // credentials of the stored region at once.
-        auto& dispatcher = getTurnCredentialsDispatcher(deps_.turnBackend);
+        auto& dispatcher = getTurnCredentialsDispatcher(deps_.users, deps_.authentication);
         if (startedRefresher_)
             dispatcher.stop();
         startedRefresher_ = true;
@@ -380,7 +380,7 @@ Task<void> VoIPSettingsBloc::_onUseTurn(const VoIPSettingsUpdateUseTurnEvent& ev
             // Stopped rather than destroyed: a refresh of another handler may
             // still be under way on it.
             if (startedRefresher_)
-                getTurnCredentialsDispatcher(deps_.turnBackend).stop();
+                getTurnCredentialsDispatcher(deps_.users, deps_.authentication).stop();
             startedRefresher_ = false;
             deps_.users.clearTurnCredentials();
             VoIPSettingsState next = state();

@@ -26,7 +26,6 @@ namespace tvy {
 class AuthenticationRepository;
 class MobileCallScreen;
 class SettingsRepository;
-class TurnCredentialsBackend;
 class UserRepository;
 
 class VoIPSettingsBloc : public Bloc<VoIPSettingsState> {
@@ -65,8 +64,6 @@ public:
         SettingsRepository& settings;
         UserRepository& users;
         AuthenticationRepository& authentication;
-        // What the process-wide TURN refresher reads and stores through.
-        TurnCredentialsBackend& turnBackend;
         MobileCallScreen& mobileCallScreen;
         // Stops and starts the SIP user agent again (the engine's reconnect).
         std::function<void()> reconnectVoIP;

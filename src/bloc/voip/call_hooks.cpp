@@ -307,7 +307,7 @@ bool CallHooks::callToSpy(const std::string& spyId)
 Task<void> CallHooks::applyRemoteSettings()
 {
     log.d(kHooksTag, "_applyRemoteVoIPSettingsVoIPEvent");
-    if (ports_.settings.settings().voIPSettings.useTurn && ports_.remoteSettings) {
+    if (ports_.settings.getSettings().voIPSettings.useTurn && ports_.remoteSettings) {
         const std::weak_ptr<bool> alive = alive_;
         try {
             co_await ports_.remoteSettings->refreshTurnCredentials();
@@ -349,7 +349,7 @@ Task<void> CallHooks::switchTurnServer(std::string id, std::set<std::string> rel
     bool switched = false;
     try {
         if (ports_.sipCalls && session) {
-            const auto v = ports_.settings.settings().voIPSettings;
+            const auto v = ports_.settings.getSettings().voIPSettings;
             auto options = ports_.sip.getCallOptions(v.autoGainControl, v.echoCancellation, v.noiseSuppression);
             switched = co_await ports_.sipCalls->switchTurnServer(
                 session, std::move(options), std::vector<std::string>(relaysToExclude.begin(), relaysToExclude.end()));

@@ -19,6 +19,7 @@
 
 namespace tvy {
 
+class SettingsRepository;
 class TelephonyDataStoreRepository;
 
 class CallHooks {
@@ -30,7 +31,7 @@ public:
                                _SpyCallTheNumberVoipEvent, AutoRouteToCallViewEvent>;
     struct Ports {
         VoIPSipGateway& sip;
-        VoIPSettingsSource& settings;
+        SettingsRepository& settings;
         TelephonyDataStoreRepository& telephony;
         // Each may be null: the engine then does without it.
         VoIPHost* host = nullptr;

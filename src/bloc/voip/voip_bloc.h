@@ -111,7 +111,7 @@ private:
     }
     void keep(Task<void> task);
     std::int64_t nowMs() const;
-    Settings settings() const { return deps_.settings.settings(); }
+    Settings settings() const { return deps_.settings.getSettings(); }
     // Forgets what the parts kept of a call that left the table.
     void forget(const std::string& id);
 

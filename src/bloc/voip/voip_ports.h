@@ -1,7 +1,10 @@
 #pragma once
 
-// What the call engine needs of the rest of the application, each as narrow
-// as the engine uses it, so that the engine can be driven by fakes.
+// What the call engine needs of the rest of the application. The engine
+// takes the repositories it reads (the settings document, the telephony
+// store) as they are; the ports here stand where it must not see a platform
+// (the SIP agent, media, the desktop shell) or a controller above it, each as
+// narrow as the engine uses it.
 
 #include "bloc/voip/voip_sip_gateway.h"
 #include "bloc/voip/voip_state.h"
@@ -9,6 +12,7 @@
 #include "models/settings/settings.h"
 #include "platform/async/task.h"
 #include "models/calls/call_session.h"
+#include "repositories/settings/settings_repository.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,12 +39,6 @@ public:
     virtual std::optional<User> currentUser() = 0;
     // Signs the agent out because another device took the registration.
     virtual Task<void> logoutForSipConflict() = 0;
-};
-
-class VoIPSettingsSource {
-public:
-    virtual ~VoIPSettingsSource() = default;
-    virtual Settings settings() = 0;
 };
 
 // The power dialer, as far as calls concern it.
@@ -216,7 +214,8 @@ public:
 struct VoIPBlocDeps {
     VoIPSipGateway& sip;
     VoIPAccount& account;
-    VoIPSettingsSource& settings;
+    // Read at each use: the settings pages change it while calls run.
+    SettingsRepository& settings;
     TelephonyDataStoreRepository& telephony;
     CallNotifier& notifier;
     VoIPPowerDialer* powerDialer = nullptr;
@@ -240,7 +239,7 @@ struct VoIPBlocDeps {
 struct VoIPEngineView {
     VoIPBlocDeps& deps;
     std::function<const VoIPState&()> state;
-    Settings settings() const { return deps.settings.settings(); }
+    Settings settings() const { return deps.settings.getSettings(); }
 };
 
 } // namespace tvy

@@ -3,7 +3,7 @@
 // The call settings pages' world: a signed-in agent over a temporary store,
 // the real settings, user and authentication repositories talking to the
 // fake platform (which records "saveSettings" and "getTurnCreds" and offers
-// three TURN regions), the real TURN backend of the main window and a
+// three TURN regions), the process-wide TURN refresher over them and a
 // platform call screen whose keep-alive answer a test chooses.
 
 #include "../../repositories/auth/sign_in_fixture.h"
@@ -11,11 +11,10 @@
 #include "bloc/settings/settings_screens.h"
 #include "bloc/voip/mobile_call_screen.h"
 #include "data_providers/settings/backend_cloud_settings_data_provider.h"
-#include "main/voip/voip_app_sources.h"
 #include "app/permissions_manager.h"
 #include "repositories/settings/settings_repository.h"
 #include "repositories/user/user_repository.h"
-#include "services/turn/turn_credentials_dispatcher.h"
+#include "repositories/turn/turn_credentials_dispatcher.h"
 
 #include <memory>
 #include <stdexcept>
@@ -94,12 +93,12 @@ struct SettingsWorld {
     ~SettingsWorld()
     {
         test::await(screens.close());
-        getTurnCredentialsDispatcher(turnBackend).dispose();
+        turnCredentials().dispose();
     }
 
     VoIPSettingsBloc::Deps deps()
     {
-        return {settings, users, *f.repo, turnBackend, callScreen, [this] { ++reconnects; }};
+        return {settings, users, *f.repo, callScreen, [this] { ++reconnects; }};
     }
     VoIPSettings stored() { return settings.getSettings().voIPSettings; }
     void store(const std::function<void(Settings&)>& change)
@@ -109,6 +108,7 @@ struct SettingsWorld {
         test::await(settings.setSettings(s));
     }
     int calls(const char* method) const { return int(f.fake.rpcCalls(method).size()); }
+    TurnCredentialsDispatcher& turnCredentials() { return getTurnCredentialsDispatcher(users, *f.repo); }
 
     ClockGuard clock;
     SignInFixture f;
@@ -116,7 +116,6 @@ struct SettingsWorld {
                                            [] { return std::string("1.0.0"); }};
     SettingsRepository settings{*f.settings, f.user.get(), &cloud};
     UserRepository users{*f.user, nullptr, nullptr, nullptr};
-    RepositoryTurnBackend turnBackend{users, *f.repo};
     KeepAliveScreen callScreen;
     int reconnects = 0;
     FakePermissions permissions;

@@ -98,7 +98,7 @@ TEST_F(VoIPSettingsTest, TurnOnSavesAndFetchesCredentialsOffClearsThem)
     EXPECT_TRUE(w.stored().useTurn);
     EXPECT_EQ(w.calls("saveSettings"), 1);
     EXPECT_EQ(w.calls("getTurnCreds"), 1);
-    EXPECT_TRUE(getTurnCredentialsDispatcher(w.turnBackend).isRunning());
+    EXPECT_TRUE(w.turnCredentials().isRunning());
 
     // A hand-picked region, then TURN off: all of it goes, nothing is saved.
     b.setUseCustomTurnRegion(true);
@@ -115,7 +115,7 @@ TEST_F(VoIPSettingsTest, TurnOnSavesAndFetchesCredentialsOffClearsThem)
     EXPECT_FALSE(off.useCustomTurnRegion);
     EXPECT_FALSE(off.turnRegionId);
     EXPECT_FALSE(w.users.getUser()->turnPassword);
-    EXPECT_FALSE(getTurnCredentialsDispatcher(w.turnBackend).isRunning());
+    EXPECT_FALSE(w.turnCredentials().isRunning());
     EXPECT_EQ(w.calls("saveSettings"), 2);
 
     // On again: the region is chosen automatically.

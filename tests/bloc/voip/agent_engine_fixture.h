@@ -31,7 +31,7 @@ protected:
         qputenv("TELVOY_ASSETS_DIR", QByteArray(TELVOY_SOURCE_DIR "/assets"));
         setClock(&clock);
         appConfig().ensureInitialized(std::make_shared<ProdStage>(ProdStage::defaults()));
-        settings.value.voIPSettings.declineInbound = false;
+        settings.change([](Settings& s) { s.voIPSettings.declineInbound = false; });
         ua = std::make_unique<sip::UserAgent>(std::make_unique<sip::test::FakeTransport>(server.s),
                                               [this](const sip::CallOptions& o) -> std::unique_ptr<sip::MediaHandler> {
                                                   mediaOptions.push_back(o.mediaOptions);
@@ -123,7 +123,7 @@ protected:
     std::unique_ptr<sip::UserAgent> ua;
     std::unique_ptr<AgentGateway> gateway;
     FakeAccount account;
-    FakeSettings settings;
+    test::StoredSettings settings;
     FakeNotifier notifier;
     TelephonyDataStoreRepository telephony;
     std::vector<std::string> sounds;

@@ -54,7 +54,7 @@ protected:
         setClock(&clock);
         account.user->appStatus = AppStatus::online();
         state.user = *account.user;
-        settings.value.voIPSettings.declineInbound = false;
+        settings.change([](Settings& s) { s.voIPSettings.declineInbound = false; });
     }
     void TearDown() override { setClock(nullptr); }
     void advance(Millis d)
@@ -92,7 +92,7 @@ protected:
     FakeClock clock;
     FakeGateway sip;
     FakeAccount account;
-    FakeSettings settings;
+    test::StoredSettings settings;
     TelephonyDataStoreRepository telephony;
     FakeNotifier notifier;
     FakeDialer dialer;

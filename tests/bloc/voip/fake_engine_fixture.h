@@ -25,7 +25,7 @@ protected:
     {
         qputenv("TELVOY_ASSETS_DIR", QByteArray(TELVOY_SOURCE_DIR "/assets"));
         setClock(&clock);
-        settings.value.voIPSettings.declineInbound = false;
+        settings.change([](Settings& s) { s.voIPSettings.declineInbound = false; });
     }
     void TearDown() override
     {
@@ -56,7 +56,7 @@ protected:
     FakeClock clock;
     FakeGateway gateway;
     FakeAccount account;
-    FakeSettings settings;
+    test::StoredSettings settings;
     FakeNotifier notifier;
     FakeDialer dialer;
     std::vector<std::string> sounds;

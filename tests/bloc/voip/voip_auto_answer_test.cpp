@@ -24,8 +24,10 @@ protected:
     void SetUp() override
     {
         FakeEngineTest::SetUp();
-        settings.value.autoAnswerSettings.isEnabled = true;
-        settings.value.autoAnswerSettings.delayInSeconds = "3";
+        settings.change([](Settings& s) {
+            s.autoAnswerSettings.isEnabled = true;
+            s.autoAnswerSettings.delayInSeconds = "3";
+        });
     }
     void make()
     {
@@ -85,7 +87,7 @@ TEST_F(AutoAnswerTest, CountdownBeepsOneSecondBeforeItAnswers)
         TearDown();
         SetUp();
         sounds.clear();
-        settings.value.autoAnswerSettings.delayInSeconds = c.delay;
+        settings.change([&](Settings& s) { s.autoAnswerSettings.delayInSeconds = c.delay; });
         make();
         auto s = ring("a");
         const auto start = clock.steadyNow();
@@ -137,15 +139,17 @@ TEST_F(AutoAnswerTest, WhenNoCountdownStarts)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        settings.value.autoAnswerSettings.isEnabled = c.enabled;
-        settings.value.voIPSettings.acceptCallbackInDnd = true;
+        settings.change([&](Settings& s) {
+            s.autoAnswerSettings.isEnabled = c.enabled;
+            s.voIPSettings.acceptCallbackInDnd = true;
+        });
         status = c.status;
         make();
         if (c.talking || c.afterLastCall > 0ms) {
             // The earlier call is answered while auto answer is off.
-            settings.value.autoAnswerSettings.isEnabled = false;
+            settings.change([](Settings& s) { s.autoAnswerSettings.isEnabled = false; });
             auto first = talk("first");
-            settings.value.autoAnswerSettings.isEnabled = c.enabled;
+            settings.change([&](Settings& s) { s.autoAnswerSettings.isEnabled = c.enabled; });
             if (c.afterLastCall > 0ms) {
                 first->report(CallState::Ended);
                 settle();
@@ -164,9 +168,9 @@ TEST_F(AutoAnswerTest, WhenNoCountdownStarts)
 TEST_F(AutoAnswerTest, ACallThatRangDuringThePauseIsNotAnsweredLaterEither)
 {
     make();
-    settings.value.autoAnswerSettings.isEnabled = false;
+    settings.change([](Settings& s) { s.autoAnswerSettings.isEnabled = false; });
     auto first = talk("first");
-    settings.value.autoAnswerSettings.isEnabled = true;
+    settings.change([](Settings& s) { s.autoAnswerSettings.isEnabled = true; });
     first->report(CallState::Ended);
     settle();
     auto s = ring("b");
@@ -284,7 +288,7 @@ TEST_F(AutoAnswerTest, DeclineEndOrManualAcceptCancelsAndAcceptingAnotherCallDoe
 
 TEST_F(AutoAnswerTest, ProgressIsPublishedInStepsOfAtLeastOnePercent)
 {
-    settings.value.autoAnswerSettings.delayInSeconds = "10";
+    settings.change([](Settings& s) { s.autoAnswerSettings.delayInSeconds = "10"; });
     make();
     auto s = ring("a");
     std::vector<double> seen{0.0};
@@ -308,7 +312,7 @@ TEST_F(AutoAnswerTest, ProgressIsPublishedInStepsOfAtLeastOnePercent)
     account.user->autoAnswerManagedSettings = AutoAnswerManagedSettings{};
     account.user->autoAnswerManagedSettings->enabled = true;
     account.user->autoAnswerManagedSettings->delay = 1;
-    settings.value.autoAnswerSettings.isEnabled = false;
+    settings.change([](Settings& s) { s.autoAnswerSettings.isEnabled = false; });
     make();
     auto m = ring("m");
     run(1s);
@@ -342,7 +346,7 @@ TEST_F(AutoAnswerTest, RequestsOfAPlatformCallScreen)
     EXPECT_FALSE(bloc->state().awaitedIOSDeclineCallId);
 
     // A ringing call is answered or declined at once.
-    settings.value.autoAnswerSettings.isEnabled = false;
+    settings.change([](Settings& s) { s.autoAnswerSettings.isEnabled = false; });
     auto z = ring("z");
     bloc->add(_AutoDeclineCallVoIPEvent{{}, "z-tag"});
     settle();
@@ -370,7 +374,7 @@ TEST_F(AutoAnswerTest, RequestsOfAPlatformCallScreen)
 
 TEST_F(AutoAnswerTest, TheQualityMonitorWatchesEstablishedCalls)
 {
-    settings.value.autoAnswerSettings.isEnabled = false;
+    settings.change([](Settings& s) { s.autoAnswerSettings.isEnabled = false; });
     make();
     auto a = talk("a");
     EXPECT_EQ(monitor.started, std::vector<std::string>{"a-tag"});

@@ -131,20 +131,22 @@ TEST_F(VoIPBlocTest, DeclineTable)
         notifier.shown.clear();
         SetUp();
         status = c.status;
-        settings.value.voIPSettings.acceptCallbackInDnd = c.acceptCallbackInDnd;
-        settings.value.powerDialerSettings.isPriority = c.isPriority;
+        settings.change([&](Settings& s) {
+            s.voIPSettings.acceptCallbackInDnd = c.acceptCallbackInDnd;
+            s.powerDialerSettings.isPriority = c.isPriority;
+        });
         dialer.running = c.dialerRuns;
         make();
         std::shared_ptr<FakeSession> first;
         if (c.talking) {
             // The first call comes in while declining is off.
-            const auto decline = settings.value.voIPSettings.declineInbound;
+            const auto decline = settings.value().voIPSettings.declineInbound;
             const auto app = bloc->state().user.appStatus;
             (void)app;
             first = talk("first");
-            settings.value.voIPSettings.declineInbound = decline;
+            settings.change([&](Settings& s) { s.voIPSettings.declineInbound = decline; });
         }
-        settings.value.voIPSettings.declineInbound = c.declineInbound;
+        settings.change([&](Settings& s) { s.voIPSettings.declineInbound = c.declineInbound; });
         auto s = incoming("new");
         if (c.xCallback)
             s->header("X-Callback", c.xCallback);
@@ -395,7 +397,7 @@ TEST_F(VoIPBlocTest, OutgoingCallSoundsAndBusy)
 
 TEST_F(VoIPBlocTest, PowerDialerCallThatRingsTooLongIsEnded)
 {
-    settings.value.powerDialerSettings.dialingDuration = "3";
+    settings.change([](Settings& s) { s.powerDialerSettings.dialingDuration = "3"; });
     dialer.running = true;
     make();
     bloc->add(CallTheNumberVoipEvent{{}, "79005556677", "", ExtendedCallTypes::powerDialer, std::nullopt});

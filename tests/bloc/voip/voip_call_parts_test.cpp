@@ -145,7 +145,7 @@ TEST_F(IncomingCallFlowTest, ACallRingsOnceTheCallbackReturnedUnlessARuleDecline
          false, true, 0, false, false},
         {"declined while talking",
          [this] {
-             settings.value.voIPSettings.declineInbound = true;
+             settings.change([](Settings& s) { s.voIPSettings.declineInbound = true; });
              state.activeCall = put(session("talk"), ExtendedCallStatuses::progress, ExtendedCallTypes::incoming);
          },
          false, true, 0, false, false},
@@ -322,7 +322,7 @@ TEST_F(OutgoingCallFlowTest, TheRingbackPlaysUntilTheFarSidesOwnTonesAreHeard)
     EXPECT_FALSE(flow.earlyMediaHeard("out-tag"));
 
     // Answered with the call sounds on: the start beep, cut half a second later.
-    settings.value.notificationsAndSoundsSettings.isCallSoundNotificationEnabled = true;
+    settings.change([](Settings& s) { s.notificationsAndSoundsSettings.isCallSoundNotificationEnabled = true; });
     flow.onState(report(s, CallState::Confirmed));
     EXPECT_EQ(sounds.back().rfind("play:beep-start.wav", 0), 0u);
     advance(500ms);
@@ -446,7 +446,7 @@ TEST_F(OutgoingCallFlowTest, EachEndOfADialledCallGoesItsOwnWay)
         {"listen-in refused", 404, calls::Originator::Remote, ExtendedCallTypes::deepLinkSpy, false, true, nullptr},
         {"hung up", 0, calls::Originator::Remote, ExtendedCallTypes::outgoing, false, false, "play:beep-end.wav"},
     };
-    settings.value.notificationsAndSoundsSettings.isCallSoundNotificationEnabled = true;
+    settings.change([](Settings& s) { s.notificationsAndSoundsSettings.isCallSoundNotificationEnabled = true; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         added.events.clear();

@@ -7,6 +7,7 @@
 #include "platform/async/awaitables.h"
 #include "data_providers/sip/sip_call_session.h"
 #include "services/audio/general_player.h"
+#include "support/stored_settings.h"
 
 #include <map>
 #include <set>
@@ -141,12 +142,6 @@ public:
         ++conflictLogouts;
         co_return;
     }
-};
-
-class FakeSettings final : public VoIPSettingsSource {
-public:
-    Settings value = Settings::defaultState();
-    Settings settings() override { return value; }
 };
 
 class FakeNotifier final : public CallNotifier {

@@ -619,7 +619,7 @@ TEST_F(VoIPHooksTest, PowerDialerAcknowledgesTheRowOfTheEndedCall)
 
 TEST_F(VoIPHooksTest, RemoteSettingsWaitForTheLastCallAndApplyOnce)
 {
-    settings.value.voIPSettings.useTurn = true;
+    settings.change([](Settings& s) { s.voIPSettings.useTurn = true; });
     make();
     // No call: reconnected at once, after fresh TURN credentials.
     remote.changes.fire();
@@ -651,7 +651,7 @@ TEST_F(VoIPHooksTest, RemoteSettingsWaitForTheLastCallAndApplyOnce)
     EXPECT_EQ(gateway.reconnects, 2);
 
     // Without TURN the credentials are left alone.
-    settings.value.voIPSettings.useTurn = false;
+    settings.change([](Settings& s) { s.voIPSettings.useTurn = false; });
     const int refreshes = remote.refreshes;
     remote.changes.fire();
     settle();
@@ -793,7 +793,7 @@ protected:
     {
         qputenv("TELVOY_ASSETS_DIR", QByteArray(TELVOY_SOURCE_DIR "/assets"));
         setClock(&clock);
-        settings.value.voIPSettings.declineInbound = false;
+        settings.change([](Settings& s) { s.voIPSettings.declineInbound = false; });
         bloc = makeBloc<VoIPBloc>(VoIPBlocDeps{gateway, account, settings, telephony, notifier, nullptr, nullptr,
                                                std::make_unique<FakeSoundOutput>(sounds), nullptr, nullptr, nullptr,
                                                nullptr, nullptr, &links, &calls, nullptr});
@@ -837,7 +837,7 @@ protected:
     SipUaCalls calls{repository};
     FakeListenInLinks links;
     FakeAccount account;
-    FakeSettings settings;
+    test::StoredSettings settings;
     FakeNotifier notifier;
     TelephonyDataStoreRepository telephony;
     std::vector<std::string> sounds;

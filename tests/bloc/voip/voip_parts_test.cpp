@@ -742,7 +742,7 @@ TEST_F(PartsTest, AFailedRegistrationIsRetriedAfterAMinuteAndCallsAreGivenUpTenS
 class CallHooksTest : public PartsTest {
 protected:
     FakeGateway sip;
-    FakeSettings settings;
+    test::StoredSettings settings;
     TelephonyDataStoreRepository telephony;
     FakeRemoteSettings remote;
     FakeListenInLinks links;
@@ -774,7 +774,7 @@ protected:
 
 TEST_F(CallHooksTest, RemoteSettingsWaitUntilNoCallIsUpAndApplyOnce)
 {
-    settings.value.voIPSettings.useTurn = true;
+    settings.change([](Settings& s) { s.voIPSettings.useTurn = true; });
     ExtendedCall call;
     call.id = "c1";
     state.calls.put(call);

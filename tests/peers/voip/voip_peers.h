@@ -174,7 +174,7 @@ public:
         sipCalls = std::make_unique<SipUaCalls>(*repo);
         account.user->tvySip = sip;
         account.user->tvyPassword = "secret" + sip;
-        settings.value.voIPSettings.declineInbound = false;
+        settings.change([](Settings& s) { s.voIPSettings.declineInbound = false; });
         bloc = makeBloc<VoIPBloc>(VoIPBlocDeps{.sip = *gateway,
                                                .account = account,
                                                .settings = settings,
@@ -232,7 +232,7 @@ public:
     std::unique_ptr<SipUaGateway> gateway;
     std::unique_ptr<SipUaCalls> sipCalls;
     FakeAccount account;
-    FakeSettings settings;
+    test::StoredSettings settings;
     TelephonyDataStoreRepository telephony;
     RecordingNotifier notifier;
     std::unique_ptr<VoIPBloc> bloc;

@@ -66,8 +66,10 @@ TEST_F(MediaPeersTest, G711OnlyCallersAreAnsweredWithAudioAndKeyTonesBothWays)
         a.dtmf.clear();
         // The audio processing of the call follows the VoIP settings.
         const bool pcmu = std::string(codec) == "PCMU";
-        a.settings.value.voIPSettings.echoCancellation = !pcmu;
-        a.settings.value.voIPSettings.noiseSuppression = pcmu;
+        a.settings.change([&](Settings& s) {
+            s.voIPSettings.echoCancellation = !pcmu;
+            s.voIPSettings.noiseSuppression = pcmu;
+        });
         js.send(std::string("codecs ") + codec);
         js.send("call 1001");
         ASSERT_TRUE(spinUntil([&] { return a.onlyCall().has_value(); }));

@@ -1,5 +1,8 @@
-#include "services/turn/turn_credentials_dispatcher.h"
+#include "repositories/turn/turn_credentials_dispatcher.h"
+#include "repositories/user/user_repository.h"
 #include "services/turn/turn_types.h"
+
+#include "../../repositories/auth/sign_in_fixture.h"
 
 #include "platform/async/clock.h"
 #include "support/event_loop.h"
@@ -94,117 +97,139 @@ TEST(ServerInputs, ValidationTable)
 }
 
 namespace {
-struct FakeBackend : TurnCredentialsBackend {
-    std::optional<TurnUserData> user = TurnUserData{"agent", "agent@x", "pw", "email", {}, {}, {}};
-    nlohmann::ordered_json answer;
+using test::ClockGuard;
+using test::FakePlatform;
+using Json = FakePlatform::json;
+
+// The refresher's world: an agent signed in over a temporary store, the real
+// user and authentication repositories over it, and the fake platform's
+// "getTurnCreds", whose credential map (or failure) a test chooses.
+struct TurnWorld {
+    TurnWorld()
+    {
+        f.signInAs(101, "ada_101");
+        f.fake.rpc("getTurnCreds", [this](const Json&) -> Json {
+            if (fail)
+                throw FakePlatform::RpcError{-32000, std::string("backend down")};
+            return Json::array({answer});
+        });
+        f.fake.clearRequests();
+    }
+    TurnCredentialsDispatcher& dispatcher() { return getTurnCredentialsDispatcher(users, *f.repo); }
+    User user() { return users.getUser().value(); }
+    void storeTtl(std::optional<std::int64_t> ttl)
+    {
+        User u = user();
+        u.turnTtl = ttl;
+        test::await(users.setUser(u));
+    }
+    int requests() const { return int(f.fake.rpcCalls("getTurnCreds").size()); }
+    // The sign-in name the last request carried.
+    std::string loginSent() const
+    {
+        return f.fake.rpcCalls("getTurnCreds").back().data["params"]["data"]["login"].get<std::string>();
+    }
+
+    test::SignInFixture f;
+    UserRepository users{*f.user, nullptr, nullptr, nullptr};
+    Json answer = Json::object();
     bool fail = false;
-    int requests = 0;
-    std::optional<TurnUserData> currentUser() override { return user; }
-    void storeTurnFields(std::optional<std::int64_t> t, std::optional<std::string> p,
-                         std::optional<std::vector<std::string>> s) override
-    {
-        user->turnTtl = t;
-        user->turnPassword = p;
-        user->turnServers = s;
-    }
-    Task<nlohmann::ordered_json> getTurnCredentials(std::string login, std::string, std::string) override
-    {
-        ++requests;
-        EXPECT_EQ(login, "agent@x");
-        if (fail)
-            throw std::runtime_error("backend down");
-        co_return answer;
-    }
 };
 } // namespace
 
 TEST(TurnCredentialsDispatcher, RefreshesWithinTheHourAndOnEachTick)
 {
-    FakeClock clock;
-    setClock(&clock);
-    FakeBackend backend;
-    TurnCredentialsDispatcher d(backend);
+    ClockGuard guard;
+    FakeClock& clock = guard.clock;
+    TurnWorld w;
+    TurnCredentialsDispatcher d(w.users, *w.f.repo);
     std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(clock.systemNow().time_since_epoch()).count();
 
     // No ttl: fetch. A ttl in text digits is stored as a number.
-    backend.answer = {{"turnTtl", std::to_string(now + 3600)}, {"turnPassword", "tp"}, {"turnServers", {"turn:a:3478"}}};
+    w.answer = {{"turnTtl", std::to_string(now + 3600)}, {"turnPassword", "tp"}, {"turnServers", {"turn:a:3478"}}};
     test::await(d.refreshNowIfNeeded());
-    EXPECT_EQ(backend.requests, 1);
-    EXPECT_EQ(backend.user->turnTtl, now + 3600);
-    EXPECT_EQ(backend.user->turnServers, std::vector<std::string>{"turn:a:3478"});
+    EXPECT_EQ(w.requests(), 1);
+    EXPECT_EQ(w.loginSent(), w.user().getUserNameForLogin());
+    EXPECT_EQ(w.user().turnTtl, now + 3600);
+    EXPECT_EQ(w.user().turnPassword, "tp");
+    EXPECT_EQ(w.user().turnServers, std::vector<std::string>{"turn:a:3478"});
 
     // Exactly an hour ahead: no refresh; 3599 s ahead: refresh.
     test::await(d.refreshNowIfNeeded());
-    EXPECT_EQ(backend.requests, 1);
-    backend.user->turnTtl = now + 3599;
-    backend.answer = {{"turnTtl", "soon"}, {"turnPassword", "tp2"}};
+    EXPECT_EQ(w.requests(), 1);
+    w.storeTtl(now + 3599);
+    w.answer = {{"turnTtl", "soon"}, {"turnPassword", "tp2"}};
     test::await(d.refreshNowIfNeeded());
-    EXPECT_EQ(backend.requests, 2);
-    EXPECT_EQ(backend.user->turnTtl, std::nullopt) << "a ttl that is not a number is stored as none";
-    EXPECT_EQ(backend.user->turnServers, std::nullopt);
+    EXPECT_EQ(w.requests(), 2);
+    EXPECT_EQ(w.user().turnTtl, std::nullopt) << "a ttl that is not a number is stored as none";
+    EXPECT_EQ(w.user().turnServers, std::nullopt);
 
     // A failed request keeps what is stored; forced refreshes always ask.
-    backend.user->turnTtl = now + 100000;
-    backend.fail = true;
+    w.storeTtl(now + 100000);
+    w.fail = true;
     test::await(d.refreshNowIfNeeded(true));
-    EXPECT_EQ(backend.requests, 3);
-    EXPECT_EQ(backend.user->turnTtl, now + 100000);
+    EXPECT_EQ(w.requests(), 3);
+    EXPECT_EQ(w.user().turnTtl, now + 100000);
 
     // The periodic check: no check at start, one per 600 s.
-    backend.fail = false;
-    backend.user->turnTtl.reset();
-    backend.answer = {{"turnTtl", now + 100000}};
+    w.fail = false;
+    w.storeTtl(std::nullopt);
+    w.answer = {{"turnTtl", now + 100000}};
     d.start();
-    EXPECT_EQ(backend.requests, 3);
+    EXPECT_EQ(w.requests(), 3);
     clock.advance(600s);
-    EXPECT_EQ(backend.requests, 4);
+    ASSERT_TRUE(test::spinUntil([&] { return w.user().turnTtl == now + 100000; }));
+    EXPECT_EQ(w.requests(), 4);
+    // Fresh credentials are kept at the next tick; the tick after an expiry
+    // comes near asks once more.
     clock.advance(600s);
-    EXPECT_EQ(backend.requests, 4) << "fresh credentials are kept";
+    w.storeTtl(now + 1300);
+    w.answer = {{"turnTtl", now + 200000}};
+    clock.advance(600s);
+    ASSERT_TRUE(test::spinUntil([&] { return w.user().turnTtl == now + 200000; }));
+    EXPECT_EQ(w.requests(), 5) << "fresh credentials are kept";
     d.stop();
     EXPECT_FALSE(d.isRunning());
 
-    backend.user.reset();
+    // Signed out: nothing to refresh.
+    test::await(w.f.user->clear());
     test::await(d.refreshNowIfNeeded(true));
-    EXPECT_EQ(backend.requests, 4);
-    setClock(nullptr);
+    EXPECT_EQ(w.requests(), 5);
 }
 
 TEST(TurnCredentialsDispatcher, ExpiriesOutOfRangeAreNoneAndNeverOverflow)
 {
-    FakeClock clock;
-    setClock(&clock);
-    FakeBackend backend;
-    TurnCredentialsDispatcher d(backend);
-    using J = nlohmann::ordered_json;
+    ClockGuard guard;
+    TurnWorld w;
+    TurnCredentialsDispatcher d(w.users, *w.f.repo);
     // A ttl that no signed 64-bit number holds is stored as none, as one that
     // is no number is.
-    for (const J& ttl : {J::parse("18446744073709551615"), J::parse("1e300"), J("99999999999999999999")}) {
-        backend.user->turnTtl = 1;
-        backend.answer = {{"turnTtl", ttl}, {"turnPassword", "tp"}};
+    for (const Json& ttl : {Json::parse("18446744073709551615"), Json::parse("1e300"), Json("99999999999999999999")}) {
+        w.storeTtl(1);
+        w.answer = {{"turnTtl", ttl}, {"turnPassword", "tp"}};
         test::await(d.refreshNowIfNeeded(true));
-        EXPECT_EQ(backend.user->turnTtl, std::nullopt) << ttl.dump();
+        EXPECT_EQ(w.user().turnTtl, std::nullopt) << ttl.dump();
     }
     // Expiries at the ends of the range: long past is refreshed, far ahead
     // is kept.
-    const int asked = backend.requests;
-    backend.user->turnTtl = std::numeric_limits<std::int64_t>::min();
+    const int asked = w.requests();
+    w.storeTtl(std::numeric_limits<std::int64_t>::min());
     test::await(d.refreshNowIfNeeded());
-    EXPECT_EQ(backend.requests, asked + 1);
-    backend.user->turnTtl = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(w.requests(), asked + 1);
+    w.storeTtl(std::numeric_limits<std::int64_t>::max());
     test::await(d.refreshNowIfNeeded());
-    EXPECT_EQ(backend.requests, asked + 1);
-    setClock(nullptr);
+    EXPECT_EQ(w.requests(), asked + 1);
 }
 
 TEST(TurnCredentialsDispatcher, ProcessWideInstanceIsForgottenOnDispose)
 {
-    FakeBackend a, b;
-    auto& first = getTurnCredentialsDispatcher(a);
-    EXPECT_EQ(&getTurnCredentialsDispatcher(b), &first);
+    TurnWorld a, b;
+    auto& first = a.dispatcher();
+    EXPECT_EQ(&b.dispatcher(), &first);
     first.dispose();
-    auto& second = getTurnCredentialsDispatcher(b);
+    auto& second = b.dispatcher();
     test::await(second.refreshNowIfNeeded(true));
-    EXPECT_EQ(b.requests, 1);
-    EXPECT_EQ(a.requests, 0);
+    EXPECT_EQ(b.requests(), 1);
+    EXPECT_EQ(a.requests(), 0);
     second.dispose();
 }

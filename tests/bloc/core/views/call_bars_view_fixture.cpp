@@ -10,13 +10,14 @@
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/audio/general_player.h"
 #include "support/event_loop.h"
+#include "support/stored_settings.h"
 
 #include <QDir>
 
 namespace {
 
 // What the engine drives, as far as an engine without calls reaches it.
-struct QuietLine final : tvy::VoIPSipGateway, tvy::VoIPAccount, tvy::VoIPSettingsSource, tvy::CallNotifier {
+struct QuietLine final : tvy::VoIPSipGateway, tvy::VoIPAccount, tvy::CallNotifier {
     tvy::calls::CallNews& news() override { return news_; }
     void connect() override {}
     void dispose() override {}
@@ -34,7 +35,6 @@ struct QuietLine final : tvy::VoIPSipGateway, tvy::VoIPAccount, tvy::VoIPSetting
 
     std::optional<tvy::User> currentUser() override { return tvy::User{}; }
     tvy::Task<void> logoutForSipConflict() override { co_return; }
-    tvy::Settings settings() override { return tvy::Settings::defaultState(); }
     tvy::Task<void> showIncomingCall(tvy::IncomingCallNotification) override { co_return; }
     tvy::Task<void> clear(std::string) override { co_return; }
 
@@ -57,6 +57,7 @@ struct CallBarsViewFixture::World {
     tvy::VoIPState state;
     tvy::AppNetworkQualityMonitor monitor;
     QuietLine line;
+    tvy::test::StoredSettings settings;
     tvy::TelephonyDataStoreRepository telephony;
     std::unique_ptr<tvy::VoIPBloc> engine;
     std::unique_ptr<tvy::CoreCallControls> controls;
@@ -113,7 +114,7 @@ tvy::CoreCallControls* CallBarsViewFixture::controls() const
     World& w = *world_;
     if (!w.controls) {
         w.engine = tvy::makeBloc<tvy::VoIPBloc>(
-            tvy::VoIPBlocDeps{w.line, w.line, w.line, w.telephony, w.line, nullptr, nullptr,
+            tvy::VoIPBlocDeps{w.line, w.line, w.settings, w.telephony, w.line, nullptr, nullptr,
                               std::make_unique<SilentOutput>()});
         w.controls = std::make_unique<tvy::CoreCallControls>(*w.engine, [] { return true; });
     }

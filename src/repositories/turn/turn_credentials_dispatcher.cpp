@@ -1,7 +1,9 @@
-#include "services/turn/turn_credentials_dispatcher.h"
+#include "repositories/turn/turn_credentials_dispatcher.h"
 
 #include "base/app_logs.h"
 #include "base/helpers/json_input.h"
+#include "repositories/auth/authentication_repository.h"
+#include "repositories/user/user_repository.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,11 +21,12 @@ std::unique_ptr<TurnCredentialsDispatcher>& instance()
 constexpr const char* kTurnCredentialsDispatcherTag = "TurnCredentialsDispatcher";
 } // namespace
 
-TurnCredentialsDispatcher& getTurnCredentialsDispatcher(TurnCredentialsBackend& backend)
+TurnCredentialsDispatcher& getTurnCredentialsDispatcher(UserRepository& users,
+                                                        AuthenticationRepository& authentication)
 {
     auto& d = instance();
     if (!d)
-        d = std::make_unique<TurnCredentialsDispatcher>(backend);
+        d = std::make_unique<TurnCredentialsDispatcher>(users, authentication);
     return *d;
 }
 
@@ -67,7 +70,7 @@ Task<void> TurnCredentialsDispatcher::refreshNowIfNeeded(bool force)
 {
     log.d(kTurnCredentialsDispatcherTag, std::string("refreshNowIfNeeded: Checking if TURN credentials need refresh (force=") +
                     (force ? "true" : "false") + ")");
-    auto user = backend_.currentUser();
+    auto user = users_.getUser();
     if (!user) {
         log.w(kTurnCredentialsDispatcherTag, "refreshNowIfNeeded: User is null, skipping refresh");
         co_return;
@@ -103,16 +106,24 @@ Task<void> TurnCredentialsDispatcher::refreshNowIfNeeded(bool force)
 
 Task<void> TurnCredentialsDispatcher::refreshTurnCredentials()
 {
-    auto user = backend_.currentUser();
+    auto user = users_.getUser();
     if (!user) {
         log.w(kTurnCredentialsDispatcherTag, "_refreshTurnCredentials: User is null, skipping refresh");
         co_return;
     }
     log.d(kTurnCredentialsDispatcherTag, "_refreshTurnCredentials: Refreshing TURN credentials for user " + user->username);
     try {
-        auto creds = co_await backend_.getTurnCredentials(user->loginName, user->password, user->loginType);
+        auto creds =
+            co_await authentication_.getTurnCredentials(user->getUserNameForLogin(), user->password, user->loginType);
         TurnFields f = readTurnFields(creds);
-        backend_.storeTurnFields(f.ttl, f.password, f.servers);
+        // The user as stored now: a change made while the request ran stays.
+        auto stored = users_.getUser();
+        if (!stored)
+            co_return;
+        stored->turnTtl = f.ttl;
+        stored->turnPassword = std::move(f.password);
+        stored->turnServers = std::move(f.servers);
+        detach(users_.setUser(*stored));
         log.d(kTurnCredentialsDispatcherTag, "_refreshTurnCredentials: TURN credentials updated successfully");
     } catch (const Cancelled&) {
         throw;
