@@ -47,8 +47,13 @@ sanitizer_log=build/sanitizer-build.log
 sanitizer_build=
 start_sanitizer_build() {
   mkdir -p build
-  setsid chrt --idle 0 cmake --build --preset asan -j "$(nproc)" --target sanitize_tests >"$sanitizer_log" 2>&1 &
+  # A process group of its own (job control for this one job), in this
+  # session: a session of its own would be a scheduling group of its own
+  # (autogroup) and take half the cores whatever its class.
+  set -m
+  chrt --idle 0 cmake --build --preset asan -j "$(nproc)" --target sanitize_tests >"$sanitizer_log" 2>&1 &
   sanitizer_build=$!
+  set +m
   # The real-time media suites stop it while they run
   # (tests/peers/voip/run_voip_peers.sh).
   export TELVOY_BESIDE_BUILD=$sanitizer_build
@@ -62,8 +67,8 @@ finish_sanitizer_build() {
   if [ $rc -eq 0 ]; then tail -n 2 "$sanitizer_log"; else tail -n 200 "$sanitizer_log"; fi
   return $rc
 }
-# A failed phase ends the run: the build beside it (cmake and its ninja, in a
-# session of their own) ends with it.
+# A failed phase ends the run: the build beside it (cmake and its ninja, a
+# process group of their own) ends with it.
 stop_sanitizer_build() {
   [ -n "$sanitizer_build" ] || return 0
   kill -- "-$sanitizer_build" 2>/dev/null || true
