@@ -183,7 +183,7 @@ bool MessengerBloc::hasDialog(const QString& dialogId) const
     return chat_.find(loaded(), dialogId.toStdString()) != nullptr;
 }
 
-QVariantMap MessengerBloc::openChat(const QString& id)
+ChatSubject MessengerBloc::openChat(const QString& id)
 {
     const MessengerDialog* found = chat_.find(loaded(), id.toStdString());
     if (!found)

@@ -45,6 +45,7 @@
 #endif
 
 #include "bloc/messenger/dialog_tabs.h"
+#include "bloc/messenger_dialog/chat_subject.h"
 #include "bloc/messenger/messenger_dialog_list_model.h"
 
 #include <cstdint>
@@ -123,10 +124,9 @@ public:
     Q_INVOKABLE void reloadTab(int tab, int channel);
     Q_INVOKABLE void loadMore(int tab);
     // Opens a dialog's chat: tells the main window, and answers what the
-    // chat screen needs: {"dialogId", "name", "isSms", "isClosed",
-    // "canSendMessages", "phone", "channel", "googleClientId"}; {} for a
-    // dialog in no list.
-    Q_INVOKABLE QVariantMap openChat(const QString& dialogId);
+    // chat screen needs; an empty subject (no dialogId) for a dialog in no
+    // list.
+    Q_INVOKABLE tvy::ChatSubject openChat(const QString& dialogId);
     Q_INVOKABLE void exitChat(const QString& dialogId) { add(MessengerExitDialogChatEvent{{}, dialogId.toStdString()}); }
     Q_INVOKABLE void closeDialog(const QString& dialogId) { add(MessengerCloseDialogEvent{{}, dialogId.toStdString()}); }
     Q_INVOKABLE void transferDialog(const QString& dialogId, const QString& toManagerId, const QString& message);

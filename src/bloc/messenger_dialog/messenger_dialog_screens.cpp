@@ -11,37 +11,38 @@ MessengerDialogScreens::MessengerDialogScreens(Deps deps, QObject* parent) : QOb
 
 MessengerDialogScreens::~MessengerDialogScreens() = default;
 
-QVariantMap MessengerDialogScreens::chatArgs(const MessengerDialog& dialog, bool canSendMessages)
+ChatSubject MessengerDialogScreens::chatArgs(const MessengerDialog& dialog, bool canSendMessages)
 {
-    QVariantMap args{{"dialogId", QString::fromStdString(dialog.id)},
-                     {"name", dialog.dialogName()},
-                     {"isSms", dialog.isSmsMessengerDialog()},
-                     {"isClosed", dialog.closedAt.has_value()},
-                     {"canSendMessages", canSendMessages},
-                     {"phone", QString::fromStdString(dialog.phone)},
-                     {"channel", QString::fromStdString(dialog.integrationName)},
-                     {"googleClientId", QString::fromStdString(dialog.googleClientId)},
-                     {"userName", QString::fromStdString(dialog.userName)},
-                     {"fio", QString::fromStdString(dialog.fio)}};
+    ChatSubject subject;
+    subject.dialogId = QString::fromStdString(dialog.id);
+    subject.name = dialog.dialogName();
+    subject.isSms = dialog.isSmsMessengerDialog();
+    subject.isClosed = dialog.closedAt.has_value();
+    subject.canSendMessages = canSendMessages;
+    subject.phone = QString::fromStdString(dialog.phone);
+    subject.channel = QString::fromStdString(dialog.integrationName);
+    subject.googleClientId = QString::fromStdString(dialog.googleClientId);
+    subject.userName = QString::fromStdString(dialog.userName);
+    subject.fio = QString::fromStdString(dialog.fio);
     if (dialog.assignedManager) {
-        args.insert("assignedManagerId", QString::fromStdString(dialog.assignedManager->id));
-        args.insert("assignedManagerName", QString::fromStdString(dialog.assignedManager->name));
+        subject.assignedManagerId = QString::fromStdString(dialog.assignedManager->id);
+        subject.assignedManagerName = QString::fromStdString(dialog.assignedManager->name);
     }
-    return args;
+    return subject;
 }
 
-MessengerDialogChatBloc* MessengerDialogScreens::create(QObject* page, const QVariantMap& dialog)
+MessengerDialogChatBloc* MessengerDialogScreens::create(QObject* page, const ChatSubject& dialog)
 {
     MessengerDialogChatArgs args;
-    args.dialogId = dialog.value("dialogId").toString().toStdString();
-    args.phone = dialog.value("phone").toString().toStdString();
-    args.channelName = dialog.value("channel").toString().toStdString();
+    args.dialogId = dialog.dialogId.toStdString();
+    args.phone = dialog.phone.toStdString();
+    args.channelName = dialog.channel.toStdString();
     args.channel = messenger_integrations::fromString(args.channelName);
-    args.userName = dialog.value("userName").toString().toStdString();
-    args.fio = dialog.value("fio").toString().toStdString();
-    args.canSendMessages = dialog.value("canSendMessages").toBool();
-    args.googleClientId = dialog.value("googleClientId").toString().toStdString();
-    args.isClosed = dialog.value("isClosed").toBool();
+    args.userName = dialog.userName.toStdString();
+    args.fio = dialog.fio.toStdString();
+    args.canSendMessages = dialog.canSendMessages;
+    args.googleClientId = dialog.googleClientId.toStdString();
+    args.isClosed = dialog.isClosed;
     auto bloc = makeBloc<MessengerDialogChatBloc>(std::move(args), deps_.users, deps_.messenger, deps_.media,
                                                   deps_.sender, deps_.events, deps_.visitorInsight);
     if (deps_.crm)

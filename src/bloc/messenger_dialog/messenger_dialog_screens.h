@@ -3,8 +3,9 @@
 // Makes the controller of each dialog chat the messenger page opens, over the
 // main window's repositories, and closes it with its page.
 
+#include "bloc/messenger_dialog/chat_subject.h"
+
 #include <QObject>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -42,16 +43,12 @@ public:
     explicit MessengerDialogScreens(Deps deps, QObject* parent = nullptr);
     ~MessengerDialogScreens() override;
 
-    // What a chat page is opened with for a dialog of the list: "dialogId",
-    // "name", "isSms", "isClosed", "canSendMessages", "phone", "channel",
-    // "googleClientId", "userName", "fio", and, when someone holds the
-    // dialog, "assignedManagerId" and "assignedManagerName" (a read-only
-    // chat names the holder; the transfer sheet starts from them).
-    static QVariantMap chatArgs(const MessengerDialog& dialog, bool canSendMessages);
+    // What a chat page is opened with for a dialog of the list.
+    static ChatSubject chatArgs(const MessengerDialog& dialog, bool canSendMessages);
 
     // A started controller for the dialog the list handed over (chatArgs),
     // closed and freed once `page` is destroyed.
-    Q_INVOKABLE tvy::MessengerDialogChatBloc* create(QObject* page, const QVariantMap& dialog);
+    Q_INVOKABLE tvy::MessengerDialogChatBloc* create(QObject* page, const tvy::ChatSubject& dialog);
 
 private:
     Deps deps_;

@@ -18,11 +18,11 @@ namespace {
 
 constexpr const char* kSmsChatScreensTag = "SmsChatScreens";
 
-std::optional<std::string> textOf(const QVariant& v)
+std::optional<std::string> textOf(const QString& text)
 {
-    if (!v.isValid() || v.isNull() || v.toString().isEmpty())
+    if (text.isEmpty())
         return std::nullopt;
-    return v.toString().toStdString();
+    return text.toStdString();
 }
 
 // Deleted once closed, outside the view's own signal handling.
@@ -74,31 +74,34 @@ Task<void> SmsChatScreens::lookUp(int request, QString googleClientId, QString p
         Q_EMIT chatReady(request, chatArgs(googleClientId, phone, dialogs.empty() ? nullptr : &dialogs.front()));
 }
 
-QVariantMap SmsChatScreens::chatArgs(const QString& googleClientId, const QString& phone,
+ChatSubject SmsChatScreens::chatArgs(const QString& googleClientId, const QString& phone,
                                      const MessengerDialog* dialog)
 {
-    QVariantMap args{{QStringLiteral("phone"), phone},
-                     {QStringLiteral("dialogId"), dialog ? QVariant(q(dialog->id)) : QVariant()},
-                     {QStringLiteral("googleClientId"), googleClientId},
-                     {QStringLiteral("canSendMessages"), true},
-                     {QStringLiteral("isClosed"), false}};
-    if (dialog && dialog->assignedManager) {
-        args.insert(QStringLiteral("assignedManagerId"), q(dialog->assignedManager->id));
-        args.insert(QStringLiteral("assignedManagerName"), q(dialog->assignedManager->name));
+    ChatSubject subject;
+    subject.phone = phone;
+    subject.googleClientId = googleClientId;
+    subject.canSendMessages = true;
+    subject.isSms = true;
+    if (dialog) {
+        subject.dialogId = q(dialog->id);
+        if (dialog->assignedManager) {
+            subject.assignedManagerId = q(dialog->assignedManager->id);
+            subject.assignedManagerName = q(dialog->assignedManager->name);
+        }
     }
-    return args;
+    return subject;
 }
 
-QVariantMap SmsChatScreens::argsForRow(const QVariantMap& row, const QString& googleClientId,
+ChatSubject SmsChatScreens::argsForRow(const QVariantMap& row, const QString& googleClientId,
                                        const QString& phone) const
 {
-    QVariantMap args = chatArgs(googleClientId, phone, nullptr);
-    args.insert(QStringLiteral("dialogId"), row.value(QStringLiteral("dialogId")));
+    ChatSubject subject = chatArgs(googleClientId, phone, nullptr);
+    subject.dialogId = row.value(QStringLiteral("dialogId")).toString();
     if (!row.value(QStringLiteral("assignedManagerId")).toString().isEmpty()) {
-        args.insert(QStringLiteral("assignedManagerId"), row.value(QStringLiteral("assignedManagerId")));
-        args.insert(QStringLiteral("assignedManagerName"), row.value(QStringLiteral("assignedManagerName")));
+        subject.assignedManagerId = row.value(QStringLiteral("assignedManagerId")).toString();
+        subject.assignedManagerName = row.value(QStringLiteral("assignedManagerName")).toString();
     }
-    return args;
+    return subject;
 }
 
 QVariantList SmsChatScreens::pickerRows(std::vector<MessengerDialog> dialogs)
@@ -131,17 +134,16 @@ QVariantList SmsChatScreens::pickerRows(std::vector<MessengerDialog> dialogs)
     return rows;
 }
 
-SMSMessengerDialogChatBloc* SmsChatScreens::create(const QVariantMap& a)
+SMSMessengerDialogChatBloc* SmsChatScreens::create(const ChatSubject& dialog)
 {
     SMSMessengerDialogChatArgs args;
-    args.phone = a.value(QStringLiteral("phone")).toString().toStdString();
-    args.dialogId = textOf(a.value(QStringLiteral("dialogId")));
-    args.googleClientId = a.value(QStringLiteral("googleClientId")).toString().toStdString();
-    if (auto id = textOf(a.value(QStringLiteral("assignedManagerId"))))
-        args.assignedManager =
-            MessengerDialogAssignedManager{*id, a.value(QStringLiteral("assignedManagerName")).toString().toStdString()};
-    args.canSendMessages = a.value(QStringLiteral("canSendMessages")).toBool();
-    args.isClosed = a.value(QStringLiteral("isClosed")).toBool();
+    args.phone = dialog.phone.toStdString();
+    args.dialogId = textOf(dialog.dialogId);
+    args.googleClientId = dialog.googleClientId.toStdString();
+    if (auto id = textOf(dialog.assignedManagerId))
+        args.assignedManager = MessengerDialogAssignedManager{*id, dialog.assignedManagerName.toStdString()};
+    args.canSendMessages = dialog.canSendMessages;
+    args.isClosed = dialog.isClosed;
     auto bloc = makeBloc<SMSMessengerDialogChatBloc>(args, deps_.users, deps_.messenger, deps_.events, deps_.clients,
                                                      deps_.calls);
     QQmlEngine::setObjectOwnership(bloc.get(), QQmlEngine::CppOwnership);

@@ -51,23 +51,23 @@ public:
     // number, which lookupStarted announced at once.
     int openSmsMessengerDialog(const QString& googleClientId, const QString& phone) override;
 
-    // A chat page's controller from its arguments ({phone, dialogId,
-    // googleClientId, assignedManagerId, assignedManagerName,
-    // canSendMessages, isClosed}); it starts loading at once and lives until
+    // A chat page's controller for its dialog (the phone, the dialog if
+    // any, the client's analytics id, the holder, whether the manager writes
+    // and whether it is closed); it starts loading at once and lives until
     // release().
-    tvy::SMSMessengerDialogChatBloc* create(const QVariantMap& args) override;
+    tvy::SMSMessengerDialogChatBloc* create(const tvy::ChatSubject& dialog) override;
     // Closes a page's controller (its draft is saved) and lets it go.
     void release(tvy::SMSMessengerDialogChatBloc* bloc) override;
-    // The arguments of the chat page of a picker row.
-    QVariantMap argsForRow(const QVariantMap& row, const QString& googleClientId,
+    // The dialog of the chat page of a picker row.
+    tvy::ChatSubject argsForRow(const QVariantMap& row, const QString& googleClientId,
                            const QString& phone) const override;
 
     // The picker's rows, newest first (dialogs without a time last): {dialogId,
     // name, phone, integration, showFlag, time, preview, prefix,
     // assignedManagerId, assignedManagerName}.
     static QVariantList pickerRows(std::vector<MessengerDialog> dialogs);
-    // The chat page's arguments for a dialog (none: an empty chat).
-    static QVariantMap chatArgs(const QString& googleClientId, const QString& phone, const MessengerDialog* dialog);
+    // The chat page's dialog for a dialog found (none: an empty chat).
+    static ChatSubject chatArgs(const QString& googleClientId, const QString& phone, const MessengerDialog* dialog);
 
     // Closes every controller still open (the main window leaves).
     Task<void> close();

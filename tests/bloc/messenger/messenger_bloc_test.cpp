@@ -434,7 +434,7 @@ TEST_F(MessengerBlocTest, DialogLinks)
             EXPECT_EQ(presented.front().message, c.alert);
         if (!c.opened.empty()) {
             // the chat opens from what the controller knows, also beyond the pages
-            EXPECT_EQ(bloc->openChat(QString::fromStdString(c.opened))["dialogId"].toString().toStdString(), c.opened);
+            EXPECT_EQ(bloc->openChat(QString::fromStdString(c.opened)).dialogId.toStdString(), c.opened);
             processEvents();
             // the same link once more (the pending one): no second chat
             presented.clear();

@@ -210,8 +210,9 @@ TestCase {
         compare(nav.currentItem.routeName, row.route);
         compare(nav.currentItem.dialog.canSendMessages, row.canSend);
         // The chat knows who holds the dialog.
-        compare(nav.currentItem.dialog.assignedManagerName, row.d.manager);
-        compare(nav.currentItem.dialog.assignedManagerId, row.d.manager ? row.d.assignedTo : undefined);
+        // Nobody holds it: both are empty.
+        compare(nav.currentItem.dialog.assignedManagerName, row.d.manager || "");
+        compare(nav.currentItem.dialog.assignedManagerId, row.d.manager ? row.d.assignedTo : "");
         nav.currentItem.leave(null);
         tryVerify(() => nav.depth === 1);
     }

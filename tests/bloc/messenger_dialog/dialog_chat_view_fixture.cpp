@@ -112,8 +112,8 @@ void DialogChatViewFixture::open(const QVariantMap& options)
                      : f.repo.getProjectDialogs(MessengerProjectDialogChannel::all, 0));
     const auto dialog = std::find_if(listed.dialogs.begin(), listed.dialogs.end(),
                                      [&id](const MessengerDialog& d) { return d.id == id; });
-    dialog_ = dialog == listed.dialogs.end() ? QVariantMap{} : MessengerDialogScreens::chatArgs(*dialog, canSend);
-    MessengerDialogChatArgs args{id, dialog_.value("phone").toString().toStdString(),
+    dialog_ = dialog == listed.dialogs.end() ? ChatSubject{} : MessengerDialogScreens::chatArgs(*dialog, canSend);
+    MessengerDialogChatArgs args{id, dialog_.phone.toStdString(),
                                  closed ? MessengerIntegrations::viber : MessengerIntegrations::telegram,
                                  canSend, website.isEmpty() ? "" : "GA1.2.3", closed, "", "", ""};
     world_->bloc = makeBloc<MessengerDialogChatBloc>(args, f.users, f.repo, f.media, f.sender, f.events,

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "bloc/messenger_dialog/chat_subject.h"
 #include "ui/navigation/main_navigation.h"
 
 Q_MOC_INCLUDE("bloc/messenger_dialog/messenger_dialog_chat_bloc.h")
@@ -31,7 +32,7 @@ class DialogChatViewFixture : public QObject {
     QML_ELEMENT
     Q_PROPERTY(tvy::MessengerDialogChatBloc* bloc READ bloc NOTIFY reset)
     // The list's summary of the open dialog, as the screen gets it.
-    Q_PROPERTY(QVariantMap dialog READ dialog NOTIFY reset)
+    Q_PROPERTY(tvy::ChatSubject dialog READ dialog NOTIFY reset)
     // The main window's navigation the chat asks.
     Q_PROPERTY(tvy::ui::MainNavigation* navigation READ navigation CONSTANT)
 public:
@@ -39,7 +40,7 @@ public:
     ~DialogChatViewFixture() override;
 
     tvy::MessengerDialogChatBloc* bloc() const;
-    QVariantMap dialog() const { return dialog_; }
+    tvy::ChatSubject dialog() const { return dialog_; }
 
     // Opens a dialog of the fixture: {"dialogId" ("d-1", Telegram without a
     // phone; "d-closed", a closed Viber dialog), "canSend" (true), "crm"
@@ -74,5 +75,5 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<QTemporaryDir> files_;
     std::unique_ptr<QMimeData> dragged_;
-    QVariantMap dialog_;
+    tvy::ChatSubject dialog_;
 };

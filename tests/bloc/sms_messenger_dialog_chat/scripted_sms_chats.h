@@ -6,6 +6,7 @@
 // and its controller comes from the fixture (`world`).
 
 #include "bloc/sms_messenger_dialog_chat/sms_chat_opener.h"
+#include "support/gadget_from_map.h"
 #include "sms_chat_view_fixture.h"
 
 #include <QPointer>
@@ -32,21 +33,25 @@ public:
         Q_EMIT lookupStarted(request);
         return request;
     }
-    tvy::SMSMessengerDialogChatBloc* create(const QVariantMap& args) override
+    tvy::SMSMessengerDialogChatBloc* create(const tvy::ChatSubject& dialog) override
     {
-        created_.append(args);
+        created_.append(QVariant::fromValue(dialog));
         Q_EMIT recorded();
-        return fixture_ ? fixture_->open(fixture_->phoneWithDialog(), args.value("dialogId").toString(), true, false)
-                     : nullptr;
+        return fixture_ ? fixture_->open(fixture_->phoneWithDialog(), dialog.dialogId, true, false) : nullptr;
     }
     void release(tvy::SMSMessengerDialogChatBloc*) override {}
-    QVariantMap argsForRow(const QVariantMap& row, const QString& googleClientId,
-                           const QString& phone) const override
+    tvy::ChatSubject argsForRow(const QVariantMap& row, const QString& googleClientId,
+                                const QString& phone) const override
     {
-        return {{"phone", phone},
-                {"dialogId", row.value("dialogId")},
-                {"googleClientId", googleClientId},
-                {"canSendMessages", true}};
+        return gadgetFromMap<tvy::ChatSubject>({{"phone", phone},
+                                                {"dialogId", row.value("dialogId")},
+                                                {"googleClientId", googleClientId},
+                                                {"canSendMessages", true}});
+    }
+    // A chat's dialog as the test writes it, for the answers it emits.
+    Q_INVOKABLE tvy::ChatSubject dialog(const QVariantMap& fields) const
+    {
+        return gadgetFromMap<tvy::ChatSubject>(fields);
     }
 
 Q_SIGNALS:

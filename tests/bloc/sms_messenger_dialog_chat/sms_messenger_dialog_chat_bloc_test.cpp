@@ -469,7 +469,7 @@ TEST(SMSMessengerDialogChatBlocTest, NoDraftIsWrittenWithoutADialogOrForAClosedO
 
 // The opener: what the lookup of open SMS dialogs with a phone leads to.
 struct Opened {
-    std::vector<QVariantMap> chats;
+    std::vector<ChatSubject> chats;
     std::vector<QVariantList> choices;
     std::vector<QString> failures;
 };
@@ -479,7 +479,7 @@ Opened openAndWait(SmsChatScreens& screens, const QString& phone)
     Opened out;
     QObject context;
     QObject::connect(&screens, &SmsChatScreens::chatReady, &context,
-                     [&](int, const QVariantMap& args) { out.chats.push_back(args); });
+                     [&](int, const ChatSubject& dialog) { out.chats.push_back(dialog); });
     QObject::connect(&screens, &SmsChatScreens::choiceReady, &context,
                      [&](int, const QVariantList& rows, const QString&, const QString&) { out.choices.push_back(rows); });
     QObject::connect(&screens, &SmsChatScreens::lookupFailed, &context,
@@ -509,14 +509,14 @@ TEST(SmsChatScreensTest, OpensTheOnlyDialogAnEmptyChatOrAChoiceNewestFirst)
 
     Opened one = openAndWait(screens, SmsChatFixture::kPhone);
     ASSERT_EQ(one.chats.size(), 1u);
-    EXPECT_EQ(one.chats[0]["dialogId"].toString(), "sms-a");
-    EXPECT_EQ(one.chats[0]["googleClientId"].toString(), "GA1.2.3");
-    EXPECT_EQ(one.chats[0]["assignedManagerId"].toString(), "k-1001");
-    EXPECT_TRUE(one.chats[0]["canSendMessages"].toBool());
+    EXPECT_EQ(one.chats[0].dialogId, "sms-a");
+    EXPECT_EQ(one.chats[0].googleClientId, "GA1.2.3");
+    EXPECT_EQ(one.chats[0].assignedManagerId, "k-1001");
+    EXPECT_TRUE(one.chats[0].canSendMessages);
 
     Opened none = openAndWait(screens, SmsChatFixture::kNoDialogPhone);
     ASSERT_EQ(none.chats.size(), 1u);
-    EXPECT_TRUE(none.chats[0]["dialogId"].isNull());
+    EXPECT_TRUE(none.chats[0].dialogId.isEmpty());
 
     Opened three = openAndWait(screens, QString::fromStdString(many));
     ASSERT_EQ(three.choices.size(), 1u);
@@ -533,9 +533,9 @@ TEST(SmsChatScreensTest, OpensTheOnlyDialogAnEmptyChatOrAChoiceNewestFirst)
     EXPECT_EQ(at(1, "preview").toString(), "Passed on");
     EXPECT_FALSE(at(2, "showFlag").toBool());
     EXPECT_TRUE(at(0, "showFlag").toBool());
-    const QVariantMap args = screens.argsForRow(rows[1].toMap(), "GA1.2.3", QString::fromStdString(many));
-    EXPECT_EQ(args["dialogId"].toString(), "sms-mid");
-    EXPECT_EQ(args["phone"].toString(), QString::fromStdString(many));
+    const ChatSubject chosen = screens.argsForRow(rows[1].toMap(), "GA1.2.3", QString::fromStdString(many));
+    EXPECT_EQ(chosen.dialogId, "sms-mid");
+    EXPECT_EQ(chosen.phone, QString::fromStdString(many));
 }
 
 TEST(SmsChatScreensTest, AFailedLookupIsAnErrorNotAnEmptyChat)
@@ -549,8 +549,11 @@ TEST(SmsChatScreensTest, AFailedLookupIsAnErrorNotAnEmptyChat)
     EXPECT_EQ(failed.failures[0], "Service unavailable");
     // A chat page's controller loads at once and is let go closed.
     f.messenger.clearFailures();
-    SMSMessengerDialogChatBloc* chat = screens.create(
-        {{"phone", SmsChatFixture::kPhone}, {"dialogId", "sms-a"}, {"canSendMessages", true}, {"isClosed", false}});
+    ChatSubject dialog;
+    dialog.phone = SmsChatFixture::kPhone;
+    dialog.dialogId = "sms-a";
+    dialog.canSendMessages = true;
+    SMSMessengerDialogChatBloc* chat = screens.create(dialog);
     ASSERT_TRUE(spinUntil([&] { return chat->status() == SMSMessengerDialogChatBloc::Status::Loaded; }));
     QPointer<SMSMessengerDialogChatBloc> gone(chat);
     screens.release(chat);

@@ -116,7 +116,7 @@ TestCase {
             nav.replace(callerC, {}, StackView.Immediate);
         }
         if (r.answer === "chat") {
-            screens.chatReady(request, { phone: "+380501112233", dialogId: r.dialogId, canSendMessages: true });
+            screens.chatReady(request, screens.dialog({ phone: "+380501112233", dialogId: r.dialogId, canSendMessages: true }));
         } else {
             screens.choiceReady(request, rows(3), "", "+380501112233");
             let sheet = null;
@@ -148,7 +148,7 @@ TestCase {
     }
     function test_chatResults(r) {
         const request = screens.openSmsMessengerDialog("", "+380501112233");
-        screens.chatReady(request, { phone: "+380501112233", dialogId: "sms-a", canSendMessages: true });
+        screens.chatReady(request, screens.dialog({ phone: "+380501112233", dialogId: "sms-a", canSendMessages: true }));
         tryVerify(() => nav.depth === 2);
         const finished = createTemporaryObject(spyC, tc, { target: nav.currentItem, signalName: "finished" });
         nav.currentItem.leave(r.action);

@@ -14,7 +14,7 @@ Page {
     objectName: routeName
     readonly property string routeName: "MessengerDialogView"
     // The list's summary of the dialog (MessengerDialogScreens.chatArgs).
-    property var dialog: ({})
+    property chatSubject dialog
     // The dialog list (its controller's face for the chats): reopening an
     // archived dialog. Null: the chat was not opened from the list.
     property DialogListHost bloc: null
@@ -33,9 +33,9 @@ Page {
     property var opener: defaultOpener
     Component.onCompleted: if (!chatBloc && screens) chatBloc = screens.create(chat, dialog)
 
-    readonly property bool canSendMessages: dialog.canSendMessages === true
-    readonly property bool isClosed: dialog.isClosed === true
-    readonly property string channel: dialog.channel || ""
+    readonly property bool canSendMessages: dialog.canSendMessages
+    readonly property bool isClosed: dialog.isClosed
+    readonly property string channel: dialog.channel
     readonly property bool isWebChat: channel === "chat"
     readonly property bool loaded: chatBloc !== null && chatBloc.status === MessengerDialogChatBloc.Loaded
     readonly property string phone: loaded ? chatBloc.header.phone : ""
@@ -65,9 +65,9 @@ Page {
 
     readonly property string clientName: loaded && !chatBloc.crm.crmIntegrationExists && chatBloc.crm.miniCrmClientName.length > 0
         ? chatBloc.crm.miniCrmClientName
-        : loaded && chatBloc.header.fio.length > 0 ? chatBloc.header.fio : (dialog.name || "")
+        : loaded && chatBloc.header.fio.length > 0 ? chatBloc.header.fio : dialog.name
     // Who holds the dialog; shown while the agent only reads it.
-    readonly property string managerName: !canSendMessages ? (dialog.assignedManagerName || "") : ""
+    readonly property string managerName: !canSendMessages ? dialog.assignedManagerName : ""
 
     // Emitted once when the page leaves, with what it hands the list.
     signal finished(var action)
@@ -103,11 +103,11 @@ Page {
         switch (value) {
         case actionsMenu.vistrelInfo:
             if (chat.navigation)
-                chat.navigation.openVistrelInfo(dialog.googleClientId || "", phone);
+                chat.navigation.openVistrelInfo(dialog.googleClientId, phone);
             break;
         case actionsMenu.createContact:
             if (chat.navigation)
-                chat.navigation.openCreateContactPage(dialog.googleClientId || "", clientName, phone, chatBloc.opener);
+                chat.navigation.openCreateContactPage(dialog.googleClientId, clientName, phone, chatBloc.opener);
             break;
         case actionsMenu.addToExisting:
             if (chat.navigation)

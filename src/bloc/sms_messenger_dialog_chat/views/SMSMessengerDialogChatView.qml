@@ -14,10 +14,10 @@ Page {
     objectName: "SMSMessengerDialogChatView"
     readonly property string routeName: "SMSMessengerDialogChatView"
     // The page's controller: given by the opener, else made here from
-    // `dialog` (the dialog list's arguments) through `screens` (the main
+    // `dialog` (the dialog list's summary) through `screens` (the main
     // window's SMS chats; null when the opener gives `chat`).
     property SMSMessengerDialogChatBloc chat: null
-    property var dialog: null
+    property chatSubject dialog
     required property SmsChatScreens screens
     // The dialog list (its controller's face for the chats), when the list
     // opened the page.
@@ -25,7 +25,7 @@ Page {
     // Called once when the page leaves (closes the controller).
     property var release: null
     Component.onCompleted: {
-        if (page.chat === null && page.screens !== null && page.dialog) {
+        if (page.chat === null && page.screens !== null && page.dialog.dialogId !== "") {
             const made = page.screens.create(page.dialog);
             const screens = page.screens;
             page.release = function() { screens.release(made) };
