@@ -102,10 +102,14 @@ MediaFixture::~MediaFixture()
 
 MessengerDialogChatBloc* MediaFixture::bloc() const { return world_ ? world_->bloc.get() : nullptr; }
 
-QVariantMap MediaFixture::dialog() const
+tvy::ChatSubject MediaFixture::dialog() const
 {
-    return {{"dialogId", "d-media"}, {"name", "Olena K"},   {"isClosed", false},     {"canSendMessages", true},
-            {"phone", ""},           {"channel", "telegram"}, {"googleClientId", ""}};
+    tvy::ChatSubject dialog;
+    dialog.dialogId = QStringLiteral("d-media");
+    dialog.name = QStringLiteral("Olena K");
+    dialog.canSendMessages = true;
+    dialog.channel = QStringLiteral("telegram");
+    return dialog;
 }
 
 void MediaFixture::open()

@@ -6,6 +6,7 @@
 // The files themselves lie in a folder of the fixture (services/media_open's
 // fixtures); `RecordingMediaOpener` records where the screen sent them.
 
+#include "bloc/messenger_dialog/chat_subject.h"
 #include "bloc/messenger_dialog/media_open_view.h"
 
 #include <QObject>
@@ -24,7 +25,7 @@ class MediaFixture : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(tvy::MessengerDialogChatBloc* bloc READ bloc NOTIFY reset)
-    Q_PROPERTY(QVariantMap dialog READ dialog NOTIFY reset)
+    Q_PROPERTY(tvy::ChatSubject dialog READ dialog NOTIFY reset)
     // The media ids whose downloads were started and cancelled (polled by
     // the tests: the fake media port does not announce them).
     Q_PROPERTY(QStringList downloads READ downloads NOTIFY transfersAsked)
@@ -34,7 +35,7 @@ public:
     ~MediaFixture() override;
 
     tvy::MessengerDialogChatBloc* bloc() const;
-    QVariantMap dialog() const;
+    tvy::ChatSubject dialog() const;
 
     // Opens the dialog; every file shows as downloadable.
     Q_INVOKABLE void open();
