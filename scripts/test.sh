@@ -37,46 +37,7 @@ slowest_tests() {
        /^Test time = / && name != "" { printf "%8.1f s  %s\n", $4, name; name = "" }' "${logs[@]}" |
     sort -rn | head -10
 }
-# The sanitizer build runs beside the rest in the scheduler's idle class
-# (chrt --idle): it takes only the time the default build and the suites leave
-# unused (the suites wait on the program, its peers and the display for about
-# a fifth of their time on two cores), so nothing else slows, and it goes on
-# alone once the suites are done. Its output goes to its own log, shown when
-# the sanitizer-build phase waits for it.
-sanitizer_log=build/sanitizer-build.log
-sanitizer_build=
-start_sanitizer_build() {
-  mkdir -p build
-  # A process group of its own (job control for this one job), in this
-  # session: a session of its own would be a scheduling group of its own
-  # (autogroup) and take half the cores whatever its class.
-  set -m
-  chrt --idle 0 cmake --build --preset asan -j "$(nproc)" --target sanitize_tests >"$sanitizer_log" 2>&1 &
-  sanitizer_build=$!
-  set +m
-  # The real-time media suites stop it while they run
-  # (tests/peers/voip/run_voip_peers.sh).
-  export TELVOY_BESIDE_BUILD=$sanitizer_build
-}
-finish_sanitizer_build() {
-  local rc=0
-  # Going on, should a suite that stopped it have ended without a word.
-  kill -CONT -- "-$sanitizer_build" 2>/dev/null || true
-  wait "$sanitizer_build" || rc=$?
-  sanitizer_build=
-  if [ $rc -eq 0 ]; then tail -n 2 "$sanitizer_log"; else tail -n 200 "$sanitizer_log"; fi
-  return $rc
-}
-# A failed phase ends the run: the build beside it (cmake and its ninja, a
-# process group of their own) ends with it.
-stop_sanitizer_build() {
-  [ -n "$sanitizer_build" ] || return 0
-  kill -- "-$sanitizer_build" 2>/dev/null || true
-  kill -CONT -- "-$sanitizer_build" 2>/dev/null || true
-  wait "$sanitizer_build" 2>/dev/null || true
-}
 summary() {
-  stop_sanitizer_build
   slowest_tests || true
   echo "== phases"
   printf '%s\n' "${phase_times[@]}"
@@ -112,17 +73,13 @@ configure_both() {
   return $rc
 }
 timed configure configure_both
-
-start_sanitizer_build
-
 timed build cmake --build --preset default -j "$(nproc)"
 # As many slots as cores, the longest suites first (COST). One slot more
 # was tried: on two cores the browser pages of the suites beside the
 # whole-program halves then took over 30 s to register.
 timed suites ctest --preset default -j "$(nproc)" "$@"
 
-# What is left of the sanitizer build once the suites are done.
-timed sanitizer-build finish_sanitizer_build
+timed sanitizer-build cmake --build --preset asan -j "$(nproc)" --target sanitize_tests
 # Half again as many unit tests as cores: many wait on an event loop (a
 # request to the in-process fake platform, a frame of a view test) more than
 # they compute.

@@ -18,13 +18,7 @@ done
 ctl="$root/tests/peers/kamailio/kamailio.sh"
 dir=$(mktemp -d /tmp/telvoy-voip-peers.XXXXXX)
 coturn_pid=""
-# A build that scripts/test.sh runs beside the suites (TELVOY_BESIDE_BUILD: its
-# process group) stands still while real-time media runs here: even in the
-# idle class it takes the caches the audio needs on two cores.
-beside_build=${TELVOY_BESIDE_BUILD:-}
-[ -n "$beside_build" ] && kill -STOP -- "-$beside_build" 2>/dev/null
 cleanup() {
-  [ -n "$beside_build" ] && kill -CONT -- "-$beside_build" 2>/dev/null
   [ -n "$coturn_pid" ] && kill "$coturn_pid" 2>/dev/null
   "$ctl" stop "$dir"
   rm -rf "$dir"
